@@ -40,7 +40,7 @@ function(kv_test name)
     KV_PROGRAM_DATA_DIR="${CMAKE_SOURCE_DIR}/data/program"
     KV_TEST_HOME="${KV_TEST_HOME}/${name}")
   # only tests of windows need Qt's meta-object compiler
-  if(NOT A_LIBS MATCHES "Qt6::|units_ui|kelvorin_app")
+  if(NOT A_LIBS MATCHES "Qt6::|units_ui|loads_ui|kelvorin_app")
     set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${name}")
