@@ -1,0 +1,88 @@
+#include "loads/ui/ProfileChart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include "loads/ProfileAxis.h"
+
+TProfileChart::TProfileChart(QWidget *parent) : QChartView(parent)
+{
+    auto *chart = new QChart;
+    chart->legend()->hide();
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setBackgroundRoundness(0);
+
+    barSet_ = new QBarSet(QString());
+    bars_ = new QBarSeries;
+    bars_->append(barSet_);
+    bars_->setBarWidth(0.7);
+    curve_ = new QLineSeries;
+    chart->addSeries(bars_);
+    chart->addSeries(curve_);
+
+    hourAxis_ = new QBarCategoryAxis;
+    QStringList hours;
+    for (int h = 0; h < TDailyProfile::Hours; ++h)
+        hours << QString::number(h);
+    hourAxis_->append(hours);
+    hourAxis_->setTitleText(tr("Hour"));
+    chart->addAxis(hourAxis_, Qt::AlignBottom);
+    bars_->attachAxis(hourAxis_);
+    curve_->attachAxis(hourAxis_);
+
+    valueAxis_ = new QValueAxis;
+    valueAxis_->setLabelFormat("%g");
+    chart->addAxis(valueAxis_, Qt::AlignLeft);
+    bars_->attachAxis(valueAxis_);
+    curve_->attachAxis(valueAxis_);
+
+    setChart(chart);
+    setRenderHint(QPainter::Antialiasing);
+    setMinimumSize(200, 140);
+    SetProfile(profile_, false);
+}
+
+void TProfileChart::SetProfile(const TDailyProfile &profile, bool line)
+{
+    profile_ = profile;
+    line_ = line;
+    QList<qreal> values;
+    QList<QPointF> points;
+    for (int h = 0; h < TDailyProfile::Hours; ++h) {
+        values << profile[static_cast<std::size_t>(h)];
+        points << QPointF(h, profile[static_cast<std::size_t>(h)]);
+    }
+    barSet_->remove(0, barSet_->count());
+    barSet_->append(values);
+    curve_->replace(points);
+    bars_->setVisible(!line);
+    curve_->setVisible(line);
+    const TAxisRange r = ViewerAxisRange(profile, !line);
+    SetAxisRange(r.Lo, r.Hi);
+}
+
+void TProfileChart::SetAxisRange(double lo, double hi)
+{
+    if (!(hi > lo))
+        hi = lo + 1.0;
+    valueAxis_->setRange(lo, hi);
+}
+
+void TProfileChart::SetValueTitle(const QString &title)
+{
+    valueAxis_->setTitleText(title);
+}
+
+double TProfileChart::AxisLo() const
+{
+    return valueAxis_->min();
+}
+
+double TProfileChart::AxisHi() const
+{
+    return valueAxis_->max();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// A window's placement kept in the program's settings, one section per window (see
+// TWindowPlacement): restored when the window is made, stored when it closes.
+#include <string_view>
+
+class QWidget;
+
+// Moves and sizes the window from its section; the window's present size is the default and
+// a position off the screen is brought back onto it. With `withSize` false only the position
+// is restored.
+void RestoreWindowGeometry(QWidget &window, std::string_view section, bool withSize = true);
+// Writes the window's normal geometry and whether it is maximised to its section.
+void StoreWindowGeometry(const QWidget &window, std::string_view section);
