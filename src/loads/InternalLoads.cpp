@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "engine/Room.h"
+#include "psychro/AirStateText.h"
 #include "services/Messages.h"
 
 void TInternalLoads::Start(const TSettingsStore &store, const std::string &sharedFolder,
@@ -77,6 +79,43 @@ void TInternalLoads::ChangeOutsideVel(TRoom &room, double velocity)
         return;
     room.OutsideVel = std::clamp(velocity, 0.0, 20.0);
     Details.RecalcInfiltration(room);
+}
+
+namespace {
+
+// The state with the same dry and wet bulb at another pressure. A pair the library cannot
+// solve there is taken as a typed text would be (the wet bulb held to what the dry bulb
+// allows).
+void resolveAtPressure(TMoistAirState &s, double pressure)
+{
+    const double weight = s.FlowWeight;
+    TMoistAirState solved{};
+    SetState(&solved, pressure, s.DryBulb, s.WetBulb, HYGRO_DB_WB);
+    if (PsyStatus() != HYGRO_OK || !IsValidState(solved)) {
+        try {
+            solved = StateFromText(PairToText("%0.3f", s.DryBulb, s.WetBulb), 0.5, pressure);
+        } catch (const std::exception &) {
+            return; // not a number: the state stays as it was
+        }
+    }
+    s = solved;
+    s.FlowWeight = weight;
+}
+
+} // namespace
+
+bool TInternalLoads::ChangePressure(TRoom &room, double pressure)
+{
+    if (!std::isfinite(pressure))
+        return false;
+    pressure = std::clamp(pressure, 70.0, 120.0);
+    const bool changed = pressure != room.Pressure;
+    room.Pressure = pressure;
+    if (room.RoomNode)
+        resolveAtPressure(room.RoomNode->SetPoint, pressure);
+    for (TMoistAirState *s : {&room.OnCoil, &room.OffCoil, &room.SupplyAir})
+        resolveAtPressure(*s, pressure);
+    return changed;
 }
 
 void TInternalLoads::WriteLoadBlocks(TValueWriter &writer) const

@@ -55,6 +55,12 @@ public:
     void ChangeFloorToCeil(TRoom &room, double height);
     void ChangeOutsideVel(TRoom &room, double velocity);
 
+    // Leaving the pressure field (kPa, 70..120): the room takes the pressure held to its
+    // range, and the room node's set point and the room's on-coil, off-coil and supply-air
+    // states are solved again from their dry and wet bulb at the new pressure. A value that
+    // is no number changes nothing. True when the room's pressure changed.
+    bool ChangePressure(TRoom &room, double pressure);
+
     // The three load blocks of the room data file, in the order lighting, people, equipment.
     void WriteLoadBlocks(TValueWriter &writer) const;
     // False at the first block whose counts cannot be read.

@@ -2,11 +2,13 @@
 // the load blocks of the room data file and the two report orders.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/Room.h"
 #include "engine/ValueStream.h"
 #include "loads/InternalLoads.h"
+#include "psychro/AirStateText.h"
 #include "services/Messages.h"
 #include "services/ReportWriter.h"
 #include "services/Settings.h"
@@ -83,6 +85,41 @@ TEST_F(LoadsFixture, HeightAndVelocityRecomputeTheInfiltration)
     loads.ChangeOutsideVel(*room, -1);
     EXPECT_DOUBLE_EQ(room->OutsideVel, 0.0);
     EXPECT_NEAR(loads.Details.Infiltration(), 450 * 50 * (0.2 + 0.14) / 3600, 1e-12);
+}
+
+TEST_F(LoadsFixture, PressureResolvesTheRoomStates)
+{
+    room->OnCoil = StateFromText("26/19", 0.5, room->Pressure);
+    room->OffCoil = StateFromText("12/11.5", 0.5, room->Pressure);
+    const TMoistAirState setPoint = room->RoomNode->SetPoint;
+    const TMoistAirState supply = room->SupplyAir;
+    EXPECT_TRUE(loads.ChangePressure(*room, 90));
+    EXPECT_DOUBLE_EQ(room->Pressure, 90.0);
+    const struct {
+        const TMoistAirState &before, &after;
+    } states[] = {{setPoint, room->RoomNode->SetPoint}, {supply, room->SupplyAir}};
+    for (const auto &c : states) {
+        EXPECT_DOUBLE_EQ(c.after.Pressure, 90.0);
+        EXPECT_NEAR(c.after.DryBulb, c.before.DryBulb, 1e-9);
+        EXPECT_NEAR(c.after.WetBulb, c.before.WetBulb, 1e-6);
+        // The same wet bulb holds more water in thinner air.
+        EXPECT_GT(c.after.Humidity, c.before.Humidity + 1e-4);
+        TMoistAirState expected{};
+        SetState(&expected, 90, c.before.DryBulb, c.before.WetBulb, HYGRO_DB_WB);
+        EXPECT_NEAR(c.after.Humidity, expected.Humidity, 1e-12);
+        EXPECT_NEAR(c.after.Density, expected.Density, 1e-12);
+    }
+    EXPECT_DOUBLE_EQ(room->OnCoil.Pressure, 90.0);
+    EXPECT_NEAR(room->OnCoil.WetBulb, 19.0, 1e-6);
+    EXPECT_DOUBLE_EQ(room->OffCoil.Pressure, 90.0);
+    EXPECT_NEAR(room->OffCoil.WetBulb, 11.5, 1e-6);
+
+    EXPECT_FALSE(loads.ChangePressure(*room, 90)) << "the same pressure is no change";
+    EXPECT_TRUE(loads.ChangePressure(*room, 130));
+    EXPECT_DOUBLE_EQ(room->Pressure, 120.0);
+    EXPECT_DOUBLE_EQ(room->SupplyAir.Pressure, 120.0);
+    EXPECT_FALSE(loads.ChangePressure(*room, std::nan("")));
+    EXPECT_DOUBLE_EQ(room->Pressure, 120.0);
 }
 
 TEST_F(LoadsFixture, LoadBlocksRoundTripInOrder)
