@@ -283,3 +283,36 @@ TEST(StoreNamedProfile, AppendsReplacesOrLeavesAlone)
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(list[0].Profile, FillProfile(1.0));
 }
+
+TEST(ShippedProfileLibrary, EveryCategoryHoldsWholeProfiles)
+{
+    const TProfileLibrary lib(fs::path(KV_PROGRAM_DATA_DIR) / "Profiles.ini");
+    const std::vector<std::string> sections = lib.Sections();
+    // The notes at the top of the file are not sections; the eight categories are there in order.
+    ASSERT_EQ(sections.size(), static_cast<std::size_t>(ProfileCategoryCount));
+    for (int c = 0; c < ProfileCategoryCount; ++c) {
+        SCOPED_TRACE(ProfileCategoryName(c));
+        EXPECT_EQ(sections[static_cast<std::size_t>(c)], ProfileCategoryName(c));
+        const std::vector<std::string> names = lib.Names(sections[static_cast<std::size_t>(c)]);
+        EXPECT_FALSE(names.empty());
+        TIniFile ini(lib.Path());
+        for (const std::string &name : names) {
+            SCOPED_TRACE(name);
+            // Every value holds exactly 24 numbers.
+            EXPECT_TRUE(ParseProfileValues(ini.ReadString(sections[static_cast<std::size_t>(c)], name, "")));
+        }
+    }
+    // A few values that the sources fix.
+    const auto occupancy = lib.Read("Load", "Office Occupancy");
+    ASSERT_TRUE(occupancy);
+    EXPECT_DOUBLE_EQ((*occupancy)[9], 0.95);
+    EXPECT_DOUBLE_EQ((*occupancy)[12], 0.5);
+    const auto day = lib.Read("", "Design Day 35/12");
+    ASSERT_TRUE(day);
+    EXPECT_EQ(ProfileMaxHour(*day), 15);
+    EXPECT_DOUBLE_EQ((*day)[15], 35.0);
+    EXPECT_DOUBLE_EQ((*day)[5], 23.0);
+    const auto sw = lib.Read("Factor", "Switch 8-17");
+    ASSERT_TRUE(sw);
+    EXPECT_EQ(*sw, FillOperatingHours(8, 17, 1.0, 0.0));
+}
