@@ -1,0 +1,207 @@
+#include "loads/ui/LoadForm.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include "document/RoomDocument.h"
+#include "engine/Room.h"
+#include "loads/ui/LoadEdit.h"
+#include "loads/ui/ProfileView.h"
+#include "units/ui/EntryGrid.h"
+
+namespace
+{
+
+QString qs(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+TLoadForm::TLoadForm(TRoomDocument &doc, QWidget *parent) : QWidget(parent), doc_(doc)
+{
+    setObjectName(QStringLiteral("LoadForm"));
+    setWindowTitle(QStringLiteral("Loads"));
+
+    auto *main = new QVBoxLayout(this);
+
+    grid_ = new TEntryGrid(this);
+    QStringList lines;
+    for (const std::string &l : doc_.Loads.Summary.Grid.Lines())
+        lines << qs(l);
+    grid_->SetLines(lines);
+    grid_->setColumnWidth(0, 90);
+    grid_->setColumnWidth(1, 70);
+    grid_->setColumnWidth(2, 50);
+    grid_->setFixedSize(214, 4 * 18 + 4);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setToolTip(QStringLiteral("Type a rate, or press the row's button for its editor"));
+    connect(grid_, &TEntryGrid::dataSet, this, &TLoadForm::rateEntered);
+    connect(grid_, &TEntryGrid::propertyEditorClicked, this, &TLoadForm::ExecuteEditor);
+
+    profileButton_ = new QPushButton(QStringLiteral("Profile"), this);
+    profileButton_->setToolTip(QStringLiteral("Show the room's internal load"));
+    connect(profileButton_, &QPushButton::clicked, this, &TLoadForm::ShowProfile);
+
+    label_ = new QLabel(this);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(grid_);
+    auto *side = new QVBoxLayout;
+    side->addWidget(label_);
+    side->addWidget(profileButton_, 0, Qt::AlignLeft);
+    side->addStretch();
+    top->addLayout(side);
+    top->addStretch();
+    main->addLayout(top);
+
+    // The hourly loads stacked, one bar per hour.
+    chart_ = new QChart;
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    chart_->setMargins(QMargins(4, 4, 4, 4));
+    series_ = new QStackedBarSeries;
+    for (const char *name : {"Lights", "People", "Equipment"}) {
+        auto *set = new QBarSet(QString::fromLatin1(name));
+        for (int h = 0; h < TDailyProfile::Hours; ++h)
+            set->append(0.0);
+        series_->append(set);
+    }
+    series_->setBarWidth(0.8);
+    chart_->addSeries(series_);
+    hourAxis_ = new QBarCategoryAxis;
+    QStringList hours;
+    for (int h = 0; h < TDailyProfile::Hours; ++h)
+        hours << QString::number(h);
+    hourAxis_->append(hours);
+    hourAxis_->setTitleText(QStringLiteral("Hour"));
+    valueAxis_ = new QValueAxis;
+    valueAxis_->setTitleText(QStringLiteral("Load, kW"));
+    valueAxis_->setLabelFormat(QStringLiteral("%.1f"));
+    valueAxis_->setRange(0.0, 1.0);
+    chart_->addAxis(hourAxis_, Qt::AlignBottom);
+    chart_->addAxis(valueAxis_, Qt::AlignLeft);
+    series_->attachAxis(hourAxis_);
+    series_->attachAxis(valueAxis_);
+    chartView_ = new QChartView(chart_, this);
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->setMinimumSize(360, 240);
+    main->addWidget(chartView_, 1);
+
+    people_ = new TPeopleEdForm(doc_, this);
+    lights_ = new TLightsEdForm(doc_, this);
+    equipment_ = new TEquipmentEdForm(doc_, this);
+
+    showSummary();
+}
+
+TLoadEdForm *TLoadForm::EditorOfRow(int row) const
+{
+    switch (row) {
+    case lsEquipment:
+        return equipment_;
+    case lsPeople:
+        return people_;
+    case lsLights:
+        return lights_;
+    default:
+        return nullptr;
+    }
+}
+
+void TLoadForm::noteChange(bool changed)
+{
+    showSummary();
+    if (changed)
+        emit roomChanged();
+}
+
+void TLoadForm::RefreshLoadSummary()
+{
+    if (!doc_.HasRoom())
+        return;
+    noteChange(doc_.Loads.Summary.RefreshLoadSummary(doc_.Room()));
+}
+
+void TLoadForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!doc_.HasRoom())
+        return;
+    noteChange(doc_.Loads.Summary.Activate(doc_.Room(), doc_.Loads.Details));
+}
+
+void TLoadForm::rateEntered(int row)
+{
+    if (showing_ || !doc_.HasRoom())
+        return;
+    noteChange(doc_.Loads.Summary.TypeRate(doc_.Room(), row, grid_->CellText(1, row).toStdString()));
+}
+
+void TLoadForm::ExecuteEditor(int row)
+{
+    TLoadEdForm *editor = EditorOfRow(row);
+    if (!editor || !doc_.HasRoom())
+        return;
+    TRoom &room = doc_.Room();
+    const double area = room.FloorArea;
+    const TReportGrid before = editor->Table().ReportGrid();
+    const bool accepted = editor->Execute() == QDialog::Accepted;
+    if (!doc_.HasRoom())
+        return;
+    bool changed = false;
+    if (accepted) {
+        // A table edited without a change in the loads (a renamed item) still changes the room.
+        changed = editor->Table().ReportGrid().Cells != before.Cells;
+        if (room.FloorArea != area) {
+            // The floor area was changed in the editor: every table and the infiltration follow.
+            for (TLoadTable *t : {&doc_.Loads.People, &doc_.Loads.Lights, &doc_.Loads.Equipment})
+                t->RefreshFromRoom(room, doc_.Loads.Details);
+            doc_.Loads.Details.RecalcInfiltration(room);
+            changed = true;
+        }
+    }
+    changed = doc_.Loads.Summary.RefreshLoadSummary(room) || changed;
+    noteChange(changed);
+}
+
+void TLoadForm::ShowProfile()
+{
+    if (!doc_.HasRoom())
+        return;
+    ShowProfileViewer(this, doc_.Room().InternalGains, QStringLiteral("Internal Load, kW"));
+}
+
+void TLoadForm::showSummary()
+{
+    showing_ = true;
+    const TLoadSummary &summary = doc_.Loads.Summary;
+    for (int r = lsEquipment; r <= lsLights; ++r)
+        grid_->SetValue(1, r, TFieldValue(summary.Grid.Cell(1, r)));
+    label_->setText(qs(summary.LoadLabel()));
+
+    const TReportChart &data = summary.Chart();
+    const QList<QBarSet *> sets = series_->barSets();
+    for (const TReportChart::Series &s : data.SeriesList) {
+        for (QBarSet *set : sets) {
+            if (set->label() != qs(s.Name))
+                continue;
+            for (int h = 0; h < TDailyProfile::Hours; ++h) {
+                const double v = h < static_cast<int>(s.Y.size()) ? s.Y[static_cast<std::size_t>(h)] : 0.0;
+                set->replace(h, v);
+            }
+        }
+    }
+    const double top = summary.ChartAxisMax();
+    valueAxis_->setRange(0.0, top > 0.0 ? top : 1.0);
+    showing_ = false;
+}
