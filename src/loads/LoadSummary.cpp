@@ -83,6 +83,12 @@ void TLoadSummary::buildChart()
         chart_.SeriesList.push_back(std::move(s));
     }
     axisMax_ = 1.2 * largest;
+    double highest = 0.0;
+    for (int h = 0; h < TDailyProfile::Hours; ++h) {
+        const auto i = static_cast<std::size_t>(h);
+        highest = std::max(highest, lights_.HourlyLoad[i] + people_.HourlyLoad[i] + equipment_.HourlyLoad[i]);
+    }
+    stackMax_ = 1.2 * highest;
 }
 
 bool TLoadSummary::SetDefaultLoads(TRoom &room)

@@ -56,6 +56,9 @@ public:
     const TReportChart &Chart() const { return chart_; }
     // 1.2 × the largest hourly value of any single series.
     double ChartAxisMax() const { return axisMax_; }
+    // 1.2 × the largest hourly sum of the three series: the top of the stacked bars, which
+    // an axis of ChartAxisMax alone would cut off.
+    double StackAxisMax() const { return stackMax_; }
 
     // Detailed report: the equipment, people and lighting sections, then the chart 5 cm
     // high and 6 cm wide at the left margin.
@@ -73,4 +76,5 @@ private:
     std::string label_;
     TReportChart chart_;
     double axisMax_ = 0.0;
+    double stackMax_ = 0.0;
 };

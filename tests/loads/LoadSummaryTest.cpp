@@ -56,6 +56,7 @@ TEST_F(SummaryFixture, InternalLoadIsTheSumOfTheThreeTables)
     EXPECT_NEAR(room->InternalLatent, 0.7, 1e-12);
     EXPECT_EQ(summary.LoadLabel(), "Internal Load: [0.0 to 2.8]");
     EXPECT_NEAR(summary.ChartAxisMax(), 1.2 * 1.3, 1e-12);
+    EXPECT_NEAR(summary.StackAxisMax(), 1.2 * 2.8, 1e-12) << "the stacked bars reach 2.8 kW";
     ASSERT_EQ(summary.Chart().SeriesList.size(), 3u);
     EXPECT_EQ(summary.Chart().SeriesList[0].Name, "Lights");
     EXPECT_EQ(summary.Chart().SeriesList[2].Name, "Equipment");

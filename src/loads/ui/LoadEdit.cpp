@@ -69,6 +69,12 @@ TFmtEdit *numberBox(QWidget *parent, const char *fmt, double lo, double hi)
     return e;
 }
 
+// A box whose text is not the text of its value: typed and not yet taken.
+bool pendingText(const TFmtEdit &edit)
+{
+    return edit.text() != QString::fromStdString(edit.Model().Text());
+}
+
 QWidget *withUnits(QWidget *box, const QString &units)
 {
     auto *w = new QWidget;
@@ -363,7 +369,7 @@ void TLoadEdForm::readEntry()
             table_.Entry.*(f.member) = std::string();
             continue;
         }
-        if (f.edit->isModified())
+        if (pendingText(*f.edit))
             f.edit->CommitEntry();
         table_.Entry.*(f.member) = f.edit->StoredText().toStdString();
     }
@@ -377,7 +383,7 @@ void TLoadEdForm::commitEditing()
         emit grid_->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
     auto *focused = qobject_cast<TFmtEdit *>(QApplication::focusWidget());
-    if (focused && isAncestorOf(focused) && focused->isModified())
+    if (focused && isAncestorOf(focused) && pendingText(*focused))
         focused->CommitEntry();
     readEntry();
 }

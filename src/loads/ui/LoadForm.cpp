@@ -11,6 +11,8 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "document/RoomDocument.h"
 #include "engine/Room.h"
 #include "loads/ui/LoadEdit.h"
@@ -201,7 +203,9 @@ void TLoadForm::showSummary()
             }
         }
     }
-    const double top = summary.ChartAxisMax();
+    // The bars are stacked: the axis reaches above the highest stack, not only the highest
+    // single series.
+    const double top = std::max(summary.ChartAxisMax(), summary.StackAxisMax());
     valueAxis_->setRange(0.0, top > 0.0 ? top : 1.0);
     showing_ = false;
 }

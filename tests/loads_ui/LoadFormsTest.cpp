@@ -1,0 +1,281 @@
+// The load page and its three editors, driven as the user does, on a new default room.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QBarSet>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStackedBarSeries>
+#include <QTimer>
+#include <QToolButton>
+#include <QValueAxis>
+
+#include <cmath>
+
+#include "WidgetTestApp.h"
+#include "document/RoomDocument.h"
+#include "engine/Room.h"
+#include "loads/ui/LoadEdit.h"
+#include "loads/ui/LoadForm.h"
+#include "services/Format.h"
+#include "services/Messages.h"
+#include "services/Settings.h"
+#include "units/ui/EditGrid.h"
+#include "units/ui/EntryGrid.h"
+#include "units/ui/FmtEdit.h"
+
+namespace
+{
+
+struct LoadFormsTest : ::testing::Test {
+    TCapturingSink sink;
+    TRoomDocument doc;
+
+    void SetUp() override
+    {
+        TestApp();
+        doc.Start(TSettingsStore::Program(), KV_COMMON_DATA_DIR "/", KV_PROGRAM_DATA_DIR "/");
+        doc.NewDocument(TSettingsStore::Program());
+    }
+
+    // The text typed into a row of the page's grid, committed as Enter does.
+    static void typeRate(TEntryGrid &grid, int row, const QString &text)
+    {
+        grid.setFocus();
+        grid.SelectRow(row);
+        QTest::keyClick(&grid, text.at(0).toLatin1());
+        ASSERT_TRUE(grid.IsEditing());
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+        grid.CommitEdit();
+    }
+
+    static std::vector<std::vector<std::string>> cells(const TLoadTable &t) { return t.ReportGrid().Cells; }
+
+    static double barSum(const QStackedBarSeries &series, const QString &name)
+    {
+        for (const QBarSet *set : series.barSets())
+            if (set->label() == name) {
+                double sum = 0.0;
+                for (int i = 0; i < set->count(); ++i)
+                    sum += set->at(i);
+                return sum;
+            }
+        return -1.0;
+    }
+};
+
+TEST_F(LoadFormsTest, DefaultRoomShowsItsRatesLabelAndChart)
+{
+    TLoadForm form(doc);
+    ASSERT_TRUE(ShowActive(form));
+    EXPECT_EQ(form.windowTitle(), "Loads");
+    EXPECT_EQ(form.objectName(), "LoadForm");
+    EXPECT_EQ(form.Grid()->CellText(0, lsEquipment), "Equipment");
+    EXPECT_EQ(form.Grid()->CellText(1, lsEquipment), "10.0");
+    EXPECT_EQ(form.Grid()->CellText(1, lsPeople), "18.0");
+    EXPECT_EQ(form.Grid()->CellText(1, lsLights), "20.0");
+    EXPECT_EQ(form.Grid()->CellText(2, lsPeople), "W/m²");
+
+    const TRoom &room = doc.Room();
+    EXPECT_EQ(form.LoadLabel()->text().toStdString(), "Internal Load: " + ProfileRangeText(room.InternalGains));
+    // Each series carries its table's hourly load; the axis holds the whole stack.
+    const double area = room.FloorArea;
+    const int hoursOn = 10; // the new room's office hours 8..17
+    EXPECT_NEAR(barSum(*form.Series(), "Lights"), 0.020 * area * hoursOn, 1e-9);
+    EXPECT_NEAR(barSum(*form.Series(), "People"), 0.018 * area * hoursOn, 1e-9);
+    EXPECT_NEAR(barSum(*form.Series(), "Equipment"), 0.010 * area * hoursOn, 1e-9);
+    EXPECT_EQ(form.ValueAxis()->titleText(), "Load, kW");
+    EXPECT_GE(form.ValueAxis()->max(), room.InternalGains[12]);
+}
+
+TEST_F(LoadFormsTest, TypingTheShownRateChangesNothingAnotherRateMakesOneCustomRow)
+{
+    TLoadForm form(doc);
+    ASSERT_TRUE(ShowActive(form));
+    QSignalSpy changed(&form, &TLoadForm::roomChanged);
+    TLoadTable &people = doc.Loads.People;
+    // A custom row made now would take these hours: the table must not be made again.
+    people.Entry.On = "10";
+    people.Entry.Off = "12";
+    const auto before = cells(people);
+
+    typeRate(*form.Grid(), lsPeople, "18");
+    EXPECT_EQ(cells(people), before);
+    EXPECT_EQ(form.Grid()->CellText(1, lsPeople), "18.0");
+    EXPECT_EQ(changed.count(), 0);
+
+    const QString label = form.LoadLabel()->text();
+    typeRate(*form.Grid(), lsPeople, "30");
+    EXPECT_EQ(form.Grid()->CellText(1, lsPeople), "30.0");
+    ASSERT_EQ(people.ItemCount(), 1);
+    EXPECT_EQ(people.Cell(1, 1), "Custom");
+    EXPECT_EQ(people.Cell(4, 1), std::to_string(static_cast<int>(std::lround(30.0 * doc.Room().FloorArea))));
+    EXPECT_EQ(people.Cell(6, 1), "10");
+    EXPECT_EQ(people.Cell(7, 1), "12");
+    EXPECT_NE(form.LoadLabel()->text(), label);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_NEAR(doc.Room().InternalGains[11], people.HourlyLoad[11] + doc.Loads.Lights.HourlyLoad[11] +
+                                                  doc.Loads.Equipment.HourlyLoad[11],
+                1e-12);
+}
+
+TEST_F(LoadFormsTest, EditorOpensWithTheRatingFileAndTheRoom)
+{
+    TLoadForm form(doc);
+    TLightsEdForm &ed = *form.LightsEditor();
+    EXPECT_EQ(ed.windowTitle(), "Lighting");
+    ed.Activate();
+    const TLoadTable &lights = doc.Loads.Lights;
+    EXPECT_EQ(ed.TypeBox()->count(), lights.Ratings.Count());
+    ASSERT_GT(ed.TypeBox()->count(), 3);
+    EXPECT_EQ(ed.TypeBox()->currentIndex(), lights.TypeIndex);
+    EXPECT_EQ(ed.FittingLabel()->text().toStdString(), lights.FittingText());
+    EXPECT_EQ(ed.RateEdit()->text(), "20.0");
+    EXPECT_EQ(ed.FloorAreaEdit()->Value(), doc.Room().FloorArea);
+    EXPECT_EQ(ed.Grid()->CellText(1, 0), "Custom");
+
+    // Choosing another fitting takes its rating into the heat field and the label.
+    ed.TypeBox()->setCurrentIndex(0);
+    EXPECT_EQ(ed.EntryField(&TLoadEntry::Heat)->StoredText().toStdString(),
+              FormatGeneral(lights.Ratings.Value(0, "Load"), 15));
+    EXPECT_EQ(ed.FittingLabel()->text().toStdString(),
+              Format("%0.0f Watt  %0.0f Lumens", lights.Ratings.Value(0, "Load"), lights.Ratings.Value(0, "LightOutput")));
+    ed.reject();
+}
+
+TEST_F(LoadFormsTest, AddRefusesABlankFieldAndTheTableCommandsGoThroughTheTable)
+{
+    TLoadForm form(doc);
+    TPeopleEdForm &ed = *form.PeopleEditor();
+    ed.Activate();
+    ASSERT_TRUE(ShowActive(ed));
+    TLoadTable &people = doc.Loads.People;
+    const auto before = cells(people);
+
+    TFmtEdit *count = ed.EntryField(&TLoadEntry::Quantity);
+    const QString shownCount = count->text();
+    count->setText(QString());
+    ed.AddAction()->trigger();
+    ASSERT_EQ(sink.texts().size(), 1u);
+    EXPECT_EQ(sink.texts().back(), "Can't add blank field...");
+    EXPECT_EQ(cells(people), before);
+
+    // The Insert key adds the item after the custom row.
+    count->setText("4");
+    count->setFocus();
+    QTest::keyClick(count, Qt::Key_Insert);
+    ASSERT_EQ(people.ItemCount(), 2);
+    EXPECT_EQ(people.Cell(2, 2), "4");
+    EXPECT_EQ(people.Cell(1, 2), people.SelectedTypeName());
+    EXPECT_EQ(ed.Grid()->rowCount(), 2);
+    EXPECT_EQ(ed.RateEdit()->text().toStdString(), people.RateText());
+
+    // A cell typed into the grid goes through the table.
+    ed.Grid()->EnterCell(2, 1, "6");
+    EXPECT_EQ(people.Cell(2, 2), "6");
+    EXPECT_EQ(ed.RateEdit()->text().toStdString(), people.RateText());
+
+    // Moving the row up renumbers; the Delete key removes the selected row.
+    ed.Grid()->setCurrentCell(1, 1);
+    ed.MoveSelectedRow(-1);
+    EXPECT_EQ(people.Cell(1, 1), people.SelectedTypeName());
+    EXPECT_EQ(people.Cell(0, 1), "1");
+    EXPECT_EQ(people.Cell(1, 2), "Custom");
+    EXPECT_EQ(ed.Grid()->CellText(1, 1), "Custom");
+    ed.Grid()->setFocus();
+    ed.Grid()->setCurrentCell(0, 1);
+    QTest::keyClick(ed.Grid(), Qt::Key_Delete);
+    ASSERT_EQ(people.ItemCount(), 1);
+    EXPECT_EQ(people.Cell(1, 1), "Custom");
+    EXPECT_EQ(people.Cell(0, 1), "1");
+    ed.reject();
+    EXPECT_EQ(shownCount, count->text()) << "Cancel shows the fields of the opening again";
+}
+
+TEST_F(LoadFormsTest, CancelRestoresTheTableAndTheRoomsFloorArea)
+{
+    TLoadForm form(doc);
+    TEquipmentEdForm &ed = *form.EquipmentEditor();
+    ed.Activate();
+    TLoadTable &equipment = doc.Loads.Equipment;
+    const auto before = cells(equipment);
+    const double area = doc.Room().FloorArea;
+    const double rate = equipment.Rate();
+
+    ASSERT_TRUE(ed.AddItem());
+    ed.FloorAreaEdit()->setText(QString::number(area * 2));
+    ed.FloorAreaEdit()->CommitEntry();
+    EXPECT_EQ(doc.Room().FloorArea, area * 2);
+    ASSERT_EQ(sink.texts().size(), 1u);
+    EXPECT_EQ(sink.texts().back(), FloorAreaWarning);
+    ed.RateEdit()->setText("55");
+    ed.RateEdit()->CommitEntry();
+    EXPECT_EQ(equipment.ItemCount(), 1);
+    EXPECT_EQ(equipment.Cell(1, 1), "Custom");
+
+    ed.CancelAction()->trigger();
+    EXPECT_EQ(ed.result(), QDialog::Rejected);
+    EXPECT_EQ(cells(equipment), before);
+    EXPECT_EQ(doc.Room().FloorArea, area);
+    EXPECT_NEAR(equipment.Rate(), rate, 1e-12);
+    EXPECT_EQ(ed.RateEdit()->text().toStdString(), equipment.RateText());
+}
+
+TEST_F(LoadFormsTest, AcceptedEditChangesThePageAndTheSolvedLoad)
+{
+    TLoadForm form(doc);
+    ASSERT_TRUE(ShowActive(form));
+    ASSERT_TRUE(doc.Solve(TPlantCommand::IdealCooling, TCalcSettings{}).Solved);
+    const double peakBefore = doc.Results().Peak;
+    const QString label = form.LoadLabel()->text();
+    const double peopleBars = barSum(*form.Series(), "People");
+    QSignalSpy changed(&form, &TLoadForm::roomChanged);
+
+    // The row's button opens the editor modally; the user adds ten people and accepts.
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        TPeopleEdForm *ed = form.PeopleEditor();
+        ran = ed->isVisible();
+        ed->EntryField(&TLoadEntry::Quantity)->setText("10");
+        ed->AddItem();
+        ed->AcceptAction()->trigger();
+    });
+    form.Grid()->SelectRow(lsPeople);
+    form.Grid()->EditorButton()->click();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(form.PeopleEditor()->result(), QDialog::Accepted);
+    EXPECT_EQ(doc.Loads.People.ItemCount(), 2);
+    EXPECT_EQ(form.Grid()->CellText(1, lsPeople).toStdString(), doc.Loads.People.RateText());
+    EXPECT_NE(form.LoadLabel()->text(), label);
+    EXPECT_GT(barSum(*form.Series(), "People"), peopleBars);
+    EXPECT_EQ(changed.count(), 1);
+
+    // F9 again: the room takes the new load.
+    ASSERT_TRUE(doc.Solve(TPlantCommand::IdealCooling, TCalcSettings{}).Solved);
+    EXPECT_GT(doc.Results().Peak, peakBefore + 0.5);
+}
+
+TEST_F(LoadFormsTest, FloorAreaAcceptedInAnEditorReachesEveryTable)
+{
+    TLoadForm form(doc);
+    ASSERT_TRUE(ShowActive(form));
+    const double area = doc.Room().FloorArea;
+    QTimer::singleShot(0, [&] {
+        TLightsEdForm *ed = form.LightsEditor();
+        ed->FloorAreaEdit()->setText(QString::number(area * 1.1));
+        ed->FloorAreaEdit()->CommitEntry();
+        ed->AcceptAction()->trigger();
+    });
+    QSignalSpy changed(&form, &TLoadForm::roomChanged);
+    form.ExecuteEditor(lsLights);
+    EXPECT_NEAR(doc.Room().FloorArea, area * 1.1, 1e-9);
+    EXPECT_TRUE(sink.texts().empty()) << "a change of 10 % shows no warning";
+    for (const TLoadTable *t : {&doc.Loads.People, &doc.Loads.Lights, &doc.Loads.Equipment})
+        EXPECT_NEAR(t->FloorArea, area * 1.1, 1e-9) << t->Caption();
+    // The same loads on more floor: every rate falls.
+    EXPECT_EQ(form.Grid()->CellText(1, lsPeople).toStdString(), Format("%0.1f", 18.0 / 1.1));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+} // namespace
