@@ -1,0 +1,388 @@
+#include "loads/ui/ProjectStats.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "document/RoomDocument.h"
+#include "engine/Room.h"
+#include "loads/ui/DataFileEditor.h"
+#include "services/DataFolders.h"
+#include "units/UnitsChoice.h"
+#include "units/ui/EntryNavigation.h"
+#include "units/ui/FmtEdit.h"
+#include "units/ui/FmtEditLabel.h"
+
+namespace {
+
+// A number box with its unit label, placed in a grid row.
+TFmtEdit *addField(QGridLayout *grid, int row, QWidget *caption, TUnitsType kind, const char *format, double lo,
+                   double hi, QWidget *parent)
+{
+    auto *edit = new TFmtEdit(parent);
+    auto *label = new TFmtEditLabel(parent);
+    edit->SetUnitsType(kind);
+    edit->SetUnitsValue(SystemUnits().Unit(kind));
+    edit->SetFormatStr(QString::fromLatin1(format));
+    edit->SetRange(lo, hi);
+    edit->SetUnitsLabel(label);
+    edit->setMaximumWidth(110);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(edit, row, 1);
+    grid->addWidget(label, row, 2);
+    return edit;
+}
+
+QStringList toStringList(const std::vector<std::string> &names)
+{
+    QStringList list;
+    for (const std::string &n : names)
+        list << QString::fromStdString(n);
+    return list;
+}
+
+} // namespace
+
+TProjectStatsForm::TProjectStatsForm(TRoomDocument &doc, QWidget *parent)
+    : QWidget(parent), doc_(doc), dataFolder_(QString::fromStdString(SharedDataFolder()))
+{
+    setWindowTitle(QStringLiteral("Room"));
+    setObjectName(QStringLiteral("ProjectStatsForm"));
+    EditDataFileProc = [](QWidget *p, const QString &path) { return EditDataFile(p, path); };
+
+    auto *outer = new QVBoxLayout(this);
+
+    edProjectName = new QLabel(this);
+    edProjectName->setObjectName(QStringLiteral("edProjectName"));
+    edProjectName->setTextFormat(Qt::RichText);
+    edProjectName->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    QFont big = edProjectName->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.2);
+    edProjectName->setFont(big);
+    outer->addWidget(edProjectName);
+
+    auto *sizeBox = new QGroupBox(this);
+    auto *grid = new QGridLayout(sizeBox);
+    edFloorArea = addField(grid, 0, new QLabel(QStringLiteral("Room Floor Area"), sizeBox), utArea, "%0.1f", 1,
+                           999999, sizeBox);
+    edFloorToCeil = addField(grid, 1, new QLabel(QStringLiteral("Floor to Ceiling Height"), sizeBox), utLengthPrim,
+                             "%0.3f", 1, 50, sizeBox);
+    edOutsideVel = addField(grid, 2, new QLabel(QStringLiteral("Outside air velocity"), sizeBox), utVelocity,
+                            "%0.2f", 0, 20, sizeBox);
+    BarometerButton = new QPushButton(QStringLiteral("Barometer"), sizeBox);
+    // The pressure calculator is not part of the program yet: the button says so.
+    BarometerButton->setEnabled(false);
+    BarometerButton->setToolTip(QStringLiteral("The pressure calculator is not available yet"));
+    edPa = addField(grid, 3, BarometerButton, utPressureBar, "%0.3f", 70, 120, sizeBox);
+    edFloorArea->setObjectName(QStringLiteral("edFloorArea"));
+    edFloorToCeil->setObjectName(QStringLiteral("edFloorToCeil"));
+    edOutsideVel->setObjectName(QStringLiteral("edOutsideVel"));
+    edPa->setObjectName(QStringLiteral("edPa"));
+    grid->setColumnStretch(3, 1);
+    outer->addWidget(sizeBox);
+
+    auto *classBox = new QGroupBox(this);
+    auto *classGrid = new QGridLayout(classBox);
+    RoomClassCombo = new QComboBox(classBox);
+    RoomClassButton = new QPushButton(QStringLiteral("Edit..."), classBox);
+    RoomClassButton->setToolTip(QStringLiteral("Edit roomclass.dat"));
+    ConstrQualityCombo = new QComboBox(classBox);
+    ConstrQualityButton = new QPushButton(QStringLiteral("Edit..."), classBox);
+    ConstrQualityButton->setToolTip(QStringLiteral("Edit roomconstruction.dat"));
+    RoomClassCombo->setObjectName(QStringLiteral("RoomClassCombo"));
+    ConstrQualityCombo->setObjectName(QStringLiteral("ConstrQualityCombo"));
+    RoomClassCombo->setMinimumWidth(160);
+    ConstrQualityCombo->setMinimumWidth(160);
+    classGrid->addWidget(new QLabel(QStringLiteral("Room Classification"), classBox), 0, 0);
+    classGrid->addWidget(RoomClassCombo, 0, 1);
+    classGrid->addWidget(RoomClassButton, 0, 2);
+    classGrid->addWidget(new QLabel(QStringLiteral("Quality of Construction"), classBox), 1, 0);
+    classGrid->addWidget(ConstrQualityCombo, 1, 1);
+    classGrid->addWidget(ConstrQualityButton, 1, 2);
+    CBSmoking = new QCheckBox(QStringLiteral("Fresh air allowance for smoking"), classBox);
+    CBSmoking->setObjectName(QStringLiteral("CBSmoking"));
+    classGrid->addWidget(CBSmoking, 2, 0, 1, 3);
+    classGrid->setColumnStretch(3, 1);
+    outer->addWidget(classBox);
+
+    auto *clockBox = new QGroupBox(QStringLiteral("TimeClock"), this);
+    auto *clockLayout = new QVBoxLayout(clockBox);
+    TimeClockGrid = new QTableWidget(2, 3, clockBox);
+    TimeClockGrid->setObjectName(QStringLiteral("TimeClockGrid"));
+    TimeClockGrid->setHorizontalHeaderLabels(
+        {QStringLiteral("Item"), QStringLiteral("On"), QStringLiteral("Off")});
+    TimeClockGrid->verticalHeader()->hide();
+    TimeClockGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    TimeClockGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed);
+    TimeClockGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TimeClockGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TimeClockGrid->setColumnWidth(0, 170);
+    TimeClockGrid->setColumnWidth(1, 50);
+    TimeClockGrid->setColumnWidth(2, 50);
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            auto *item = new QTableWidgetItem;
+            if (c == 0)
+                item->setFlags(Qt::ItemIsEnabled); // the row names cannot be selected
+            else
+                item->setTextAlignment(Qt::AlignCenter);
+            TimeClockGrid->setItem(r, c, item);
+        }
+    }
+    const int gridHeight = TimeClockGrid->horizontalHeader()->sizeHint().height() +
+                           TimeClockGrid->rowHeight(0) + TimeClockGrid->rowHeight(1) +
+                           2 * TimeClockGrid->frameWidth();
+    TimeClockGrid->setFixedSize(170 + 50 + 50 + 2 * TimeClockGrid->frameWidth(), gridHeight);
+    clockLayout->addWidget(TimeClockGrid);
+    outer->addWidget(clockBox);
+
+    StatLabel = new QLabel(this);
+    StatLabel->setObjectName(QStringLiteral("StatLabel"));
+    outer->addWidget(StatLabel);
+    outer->addStretch(1);
+
+    fillCombos();
+
+    connect(RoomClassCombo, &QComboBox::currentIndexChanged, this, &TProjectStatsForm::RoomClassComboChange);
+    connect(ConstrQualityCombo, &QComboBox::currentIndexChanged, this,
+            &TProjectStatsForm::ConstrQualityComboChange);
+    connect(CBSmoking, &QCheckBox::toggled, this, &TProjectStatsForm::CBSmokingClick);
+    connect(edFloorArea, &TFmtEdit::valueEntered, this, &TProjectStatsForm::edFloorAreaExit);
+    connect(edFloorToCeil, &TFmtEdit::valueEntered, this, &TProjectStatsForm::edFloorToCeilExit);
+    connect(edOutsideVel, &TFmtEdit::valueEntered, this, &TProjectStatsForm::edOutsideVelExit);
+    connect(edPa, &TFmtEdit::valueEntered, this, &TProjectStatsForm::edPaExit);
+    connect(TimeClockGrid, &QTableWidget::itemChanged, this, &TProjectStatsForm::TimeClockGridEdited);
+    connect(RoomClassButton, &QPushButton::clicked, this, &TProjectStatsForm::RoomClassButtonClick);
+    connect(ConstrQualityButton, &QPushButton::clicked, this, &TProjectStatsForm::ConstrQualityButtonClick);
+    connect(edProjectName, &QLabel::linkActivated, this, &TProjectStatsForm::ProjectNameClick);
+
+    TEntryNavigator::Install(this);
+    RefreshRoomDetails();
+}
+
+void TProjectStatsForm::SetDataFolder(const QString &folder)
+{
+    dataFolder_ = folder;
+    if (!dataFolder_.isEmpty() && !dataFolder_.endsWith(QLatin1Char('/')))
+        dataFolder_ += QLatin1Char('/');
+}
+
+// ---- showing ------------------------------------------------------------------------------
+
+void TProjectStatsForm::RefreshRoomDetails()
+{
+    TRoomDetails &details = doc_.Loads.Details;
+    if (doc_.HasRoom()) {
+        const TRoom &room = doc_.Room();
+        edFloorArea->SetValue(room.FloorArea);
+        edFloorToCeil->SetValue(room.FloorToCeil);
+        edOutsideVel->SetValue(room.OutsideVel);
+        edPa->SetValue(room.Pressure);
+        details.RefreshRoomDetails(room);
+    } else {
+        details.ReadFreshAir();
+    }
+    showSelections();
+    showTimeClock();
+    showStatus();
+    showProjectName();
+}
+
+void TProjectStatsForm::RecalcInfiltration()
+{
+    if (doc_.HasRoom())
+        doc_.Loads.Details.RecalcInfiltration(doc_.Room());
+    showStatus();
+}
+
+void TProjectStatsForm::fillCombos()
+{
+    const TRoomDetails &details = doc_.Loads.Details;
+    const QSignalBlocker b1(RoomClassCombo), b2(ConstrQualityCombo);
+    RoomClassCombo->clear();
+    RoomClassCombo->addItems(toStringList(details.RoomClasses.Names));
+    ConstrQualityCombo->clear();
+    ConstrQualityCombo->addItems(toStringList(details.Constructions.Names));
+    showSelections();
+}
+
+void TProjectStatsForm::showSelections()
+{
+    const TRoomDetails &details = doc_.Loads.Details;
+    const QSignalBlocker b1(RoomClassCombo), b2(ConstrQualityCombo), b3(CBSmoking);
+    RoomClassCombo->setCurrentIndex(details.RoomClassIndex() < RoomClassCombo->count() ? details.RoomClassIndex()
+                                                                                       : -1);
+    ConstrQualityCombo->setCurrentIndex(
+        details.ConstructionIndex() < ConstrQualityCombo->count() ? details.ConstructionIndex() : -1);
+    CBSmoking->setChecked(details.Smoking());
+}
+
+void TProjectStatsForm::showTimeClock()
+{
+    const TRoomDetails &details = doc_.Loads.Details;
+    updating_ = true;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            TimeClockGrid->item(r, c)->setText(QString::fromStdString(details.TimeClockText(r + 1, c)));
+    updating_ = false;
+}
+
+void TProjectStatsForm::showStatus() { StatLabel->setText(QString::fromStdString(doc_.Loads.Details.StatusText())); }
+
+void TProjectStatsForm::showProjectName()
+{
+    QString name = QString::fromStdString(doc_.Properties.Name).trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Project Name");
+    edProjectName->setText(QStringLiteral("<a href=\"project\">%1</a>").arg(name.toHtmlEscaped()));
+}
+
+void TProjectStatsForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    TimeClockGrid->setCurrentCell(0, 1);
+    RefreshRoomDetails();
+}
+
+// ---- events -------------------------------------------------------------------------------
+
+void TProjectStatsForm::RoomClassComboChange(int index)
+{
+    TRoomDetails &details = doc_.Loads.Details;
+    if (index < 0 || index == details.RoomClassIndex())
+        return;
+    details.SelectRoomClass(index);
+    showStatus();
+    emit roomChanged();
+}
+
+void TProjectStatsForm::ConstrQualityComboChange(int index)
+{
+    TRoomDetails &details = doc_.Loads.Details;
+    if (index < 0 || index == details.ConstructionIndex())
+        return;
+    details.SelectConstruction(index);
+    RecalcInfiltration();
+    emit roomChanged();
+}
+
+void TProjectStatsForm::CBSmokingClick(bool checked)
+{
+    TRoomDetails &details = doc_.Loads.Details;
+    if (checked == details.Smoking())
+        return;
+    details.SetSmoking(checked);
+    showStatus();
+    emit roomChanged();
+}
+
+void TProjectStatsForm::edFloorAreaExit()
+{
+    if (!doc_.HasRoom())
+        return;
+    TRoom &room = doc_.Room();
+    const double area = edFloorArea->Value();
+    const bool mark = doc_.Loads.ChangeFloorArea(room, area, area != room.FloorArea);
+    edFloorArea->SetValue(room.FloorArea);
+    showStatus();
+    emit floorAreaChanged();
+    if (mark)
+        emit roomChanged();
+}
+
+void TProjectStatsForm::edFloorToCeilExit()
+{
+    if (!doc_.HasRoom())
+        return;
+    TRoom &room = doc_.Room();
+    const double before = room.FloorToCeil;
+    doc_.Loads.ChangeFloorToCeil(room, edFloorToCeil->Value());
+    edFloorToCeil->SetValue(room.FloorToCeil);
+    showStatus();
+    if (room.FloorToCeil != before)
+        emit roomChanged();
+}
+
+void TProjectStatsForm::edOutsideVelExit()
+{
+    if (!doc_.HasRoom())
+        return;
+    TRoom &room = doc_.Room();
+    const double before = room.OutsideVel;
+    doc_.Loads.ChangeOutsideVel(room, edOutsideVel->Value());
+    edOutsideVel->SetValue(room.OutsideVel);
+    showStatus();
+    if (room.OutsideVel != before)
+        emit roomChanged();
+}
+
+void TProjectStatsForm::edPaExit()
+{
+    if (!doc_.HasRoom())
+        return;
+    TRoom &room = doc_.Room();
+    const bool changed = doc_.Loads.ChangePressure(room, edPa->Value());
+    edPa->SetValue(room.Pressure);
+    if (changed)
+        emit roomChanged();
+}
+
+void TProjectStatsForm::TimeClockGridEdited(QTableWidgetItem *item)
+{
+    if (updating_ || !item || item->column() < 1)
+        return;
+    TRoomDetails &details = doc_.Loads.Details;
+    const int row = item->row() + 1, col = item->column();
+    const int before = details.TimeClock(row, col);
+    details.SetTimeClockText(row, col, item->text().toStdString());
+    showTimeClock(); // the text as the clock keeps it (held to 0..23 and to the other hour)
+    if (details.TimeClock(row, col) != before)
+        emit roomChanged();
+}
+
+void TProjectStatsForm::RoomClassButtonClick()
+{
+    TRoomDetails &details = doc_.Loads.Details;
+    const QString path = dataFolder_ + QStringLiteral("roomclass.dat");
+    const std::string name = details.RoomClassName();
+    const int before = details.RoomClassIndex();
+    EditDataFileProc(this, path);
+    details.RoomClasses.Read(path.toStdString());
+    details.ReselectRoomClass(name);
+    fillCombos();
+    showStatus();
+    if (details.RoomClassIndex() != before)
+        emit roomChanged();
+}
+
+void TProjectStatsForm::ConstrQualityButtonClick()
+{
+    TRoomDetails &details = doc_.Loads.Details;
+    const QString path = dataFolder_ + QStringLiteral("roomconstruction.dat");
+    const std::string name = details.ConstructionName();
+    const int before = details.ConstructionIndex();
+    EditDataFileProc(this, path);
+    details.Constructions.Read(path.toStdString());
+    details.ReselectConstruction(name);
+    fillCombos();
+    RecalcInfiltration();
+    if (details.ConstructionIndex() != before)
+        emit roomChanged();
+}
+
+void TProjectStatsForm::ProjectNameClick()
+{
+    // The project properties dialog is not part of the program yet: the link shows the
+    // name as it stands.
+    showProjectName();
+}

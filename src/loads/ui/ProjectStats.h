@@ -1,0 +1,92 @@
+#pragma once
+// The room details page ("Room"): the room's size, outside air velocity and barometric
+// pressure, its classification and construction quality with their data files, the smoking
+// allowance, the time clock (plant running hours, normal office hours), the status line of
+// people density, fresh air per person and infiltration, and the project name.
+//
+// The page is a view over the document's room and its room details (doc.Loads.Details);
+// it keeps no pointer to the room between calls, since New and Open replace it.
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+class TFmtEdit;
+class TFmtEditLabel;
+class TRoomDocument;
+
+class TProjectStatsForm : public QWidget
+{
+    Q_OBJECT
+  public:
+    explicit TProjectStatsForm(TRoomDocument &doc, QWidget *parent = nullptr);
+
+    // Shows the room's floor area, height, outside velocity and pressure, the selections,
+    // the smoking allowance and the time clock of the room details, re-reads the fresh air
+    // per person, recomputes the infiltration and shows the status line and the project
+    // name. Run on activation, after a room data file was read and after New.
+    void RefreshRoomDetails();
+    // Recomputes the infiltration and the status line (after a node's data changed).
+    void RecalcInfiltration();
+
+    // The folder whose roomclass.dat and roomconstruction.dat the edit buttons open and
+    // read again (the shared data folder unless set; ends with "/").
+    QString DataFolder() const { return dataFolder_; }
+    void SetDataFolder(const QString &folder);
+    // The editor the edit buttons open a data file in (EditDataFile unless replaced);
+    // it returns whether the file was saved.
+    std::function<bool(QWidget *parent, const QString &path)> EditDataFileProc;
+
+    // ---- controls -------------------------------------------------------------------------
+    TFmtEdit *edFloorArea;
+    TFmtEdit *edFloorToCeil;
+    TFmtEdit *edOutsideVel;
+    TFmtEdit *edPa;
+    QPushButton *BarometerButton;
+    QComboBox *RoomClassCombo;
+    QPushButton *RoomClassButton;
+    QComboBox *ConstrQualityCombo;
+    QPushButton *ConstrQualityButton;
+    QCheckBox *CBSmoking;
+    QTableWidget *TimeClockGrid;
+    QLabel *StatLabel;
+    QLabel *edProjectName;
+
+  signals:
+    // The room is to be marked changed.
+    void roomChanged();
+    // The floor area was taken: the load tables and the summary were refreshed, so the
+    // load page shows them again.
+    void floorAreaChanged();
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+
+  private:
+    void RoomClassComboChange(int index);
+    void ConstrQualityComboChange(int index);
+    void CBSmokingClick(bool checked);
+    void edFloorAreaExit();
+    void edFloorToCeilExit();
+    void edOutsideVelExit();
+    void edPaExit();
+    void TimeClockGridEdited(QTableWidgetItem *item);
+    void RoomClassButtonClick();
+    void ConstrQualityButtonClick();
+    void ProjectNameClick();
+
+    void fillCombos();
+    void showSelections();
+    void showTimeClock();
+    void showStatus();
+    void showProjectName();
+
+    TRoomDocument &doc_;
+    QString dataFolder_;
+    bool updating_ = false;
+};
