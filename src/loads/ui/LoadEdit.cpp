@@ -64,6 +64,7 @@ TFmtEdit *numberBox(QWidget *parent, const char *fmt, double lo, double hi)
     auto *e = new TFmtEdit(parent);
     e->SetFormatStr(QString::fromLatin1(fmt));
     e->SetRange(lo, hi);
+    e->setMinimumWidth(70);
     e->setMaximumWidth(90);
     e->setAlignment(Qt::AlignRight);
     return e;
@@ -147,7 +148,8 @@ void TLoadEdForm::buildWindow()
     grid_->setColumnWidth(1, 160);
     if (kind == TLoadKind::Lights)
         grid_->setColumnWidth(6, 50);
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    else
+        grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->setMinimumHeight(120);
     grid_->installEventFilter(this);

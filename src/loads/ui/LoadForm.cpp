@@ -86,9 +86,12 @@ TLoadForm::TLoadForm(TRoomDocument &doc, QWidget *parent) : QWidget(parent), doc
         hours << QString::number(h);
     hourAxis_->append(hours);
     hourAxis_->setTitleText(QStringLiteral("Hour"));
+    QFont small = hourAxis_->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    hourAxis_->setLabelsFont(small);
     valueAxis_ = new QValueAxis;
     valueAxis_->setTitleText(QStringLiteral("Load, kW"));
-    valueAxis_->setLabelFormat(QStringLiteral("%.1f"));
+    valueAxis_->setLabelFormat(QStringLiteral("%g"));
     valueAxis_->setRange(0.0, 1.0);
     chart_->addAxis(hourAxis_, Qt::AlignBottom);
     chart_->addAxis(valueAxis_, Qt::AlignLeft);
@@ -207,5 +210,6 @@ void TLoadForm::showSummary()
     // single series.
     const double top = std::max(summary.ChartAxisMax(), summary.StackAxisMax());
     valueAxis_->setRange(0.0, top > 0.0 ? top : 1.0);
+    valueAxis_->applyNiceNumbers(); // round ticks; the top only moves up
     showing_ = false;
 }
