@@ -21,8 +21,7 @@
 #include "services/Settings.h"
 #include "units/ui/FmtEdit.h"
 
-namespace
-{
+namespace {
 
 struct ProjectStatsTest : ::testing::Test {
     TCapturingSink sink;

@@ -72,12 +72,12 @@ TProjectStatsForm::TProjectStatsForm(TRoomDocument &doc, QWidget *parent)
 
     auto *sizeBox = new QGroupBox(this);
     auto *grid = new QGridLayout(sizeBox);
-    edFloorArea = addField(grid, 0, new QLabel(QStringLiteral("Room Floor Area"), sizeBox), utArea, "%0.1f", 1,
-                           999999, sizeBox);
+    edFloorArea =
+        addField(grid, 0, new QLabel(QStringLiteral("Room Floor Area"), sizeBox), utArea, "%0.1f", 1, 999999, sizeBox);
     edFloorToCeil = addField(grid, 1, new QLabel(QStringLiteral("Floor to Ceiling Height"), sizeBox), utLengthPrim,
                              "%0.3f", 1, 50, sizeBox);
-    edOutsideVel = addField(grid, 2, new QLabel(QStringLiteral("Outside air velocity"), sizeBox), utVelocity,
-                            "%0.2f", 0, 20, sizeBox);
+    edOutsideVel = addField(grid, 2, new QLabel(QStringLiteral("Outside air velocity"), sizeBox), utVelocity, "%0.2f",
+                            0, 20, sizeBox);
     BarometerButton = new QPushButton(QStringLiteral("Barometer"), sizeBox);
     // The pressure calculator is not part of the program yet: the button says so.
     BarometerButton->setEnabled(false);
@@ -118,8 +118,7 @@ TProjectStatsForm::TProjectStatsForm(TRoomDocument &doc, QWidget *parent)
     auto *clockLayout = new QVBoxLayout(clockBox);
     TimeClockGrid = new QTableWidget(2, 3, clockBox);
     TimeClockGrid->setObjectName(QStringLiteral("TimeClockGrid"));
-    TimeClockGrid->setHorizontalHeaderLabels(
-        {QStringLiteral("Item"), QStringLiteral("On"), QStringLiteral("Off")});
+    TimeClockGrid->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("On"), QStringLiteral("Off")});
     TimeClockGrid->verticalHeader()->hide();
     TimeClockGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     TimeClockGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -139,9 +138,8 @@ TProjectStatsForm::TProjectStatsForm(TRoomDocument &doc, QWidget *parent)
             TimeClockGrid->setItem(r, c, item);
         }
     }
-    const int gridHeight = TimeClockGrid->horizontalHeader()->sizeHint().height() +
-                           TimeClockGrid->rowHeight(0) + TimeClockGrid->rowHeight(1) +
-                           2 * TimeClockGrid->frameWidth();
+    const int gridHeight = TimeClockGrid->horizontalHeader()->sizeHint().height() + TimeClockGrid->rowHeight(0) +
+                           TimeClockGrid->rowHeight(1) + 2 * TimeClockGrid->frameWidth();
     TimeClockGrid->setFixedSize(170 + 50 + 50 + 2 * TimeClockGrid->frameWidth(), gridHeight);
     clockLayout->addWidget(TimeClockGrid);
     outer->addWidget(clockBox);
@@ -154,8 +152,7 @@ TProjectStatsForm::TProjectStatsForm(TRoomDocument &doc, QWidget *parent)
     fillCombos();
 
     connect(RoomClassCombo, &QComboBox::currentIndexChanged, this, &TProjectStatsForm::RoomClassComboChange);
-    connect(ConstrQualityCombo, &QComboBox::currentIndexChanged, this,
-            &TProjectStatsForm::ConstrQualityComboChange);
+    connect(ConstrQualityCombo, &QComboBox::currentIndexChanged, this, &TProjectStatsForm::ConstrQualityComboChange);
     connect(CBSmoking, &QCheckBox::toggled, this, &TProjectStatsForm::CBSmokingClick);
     connect(edFloorArea, &TFmtEdit::valueEntered, this, &TProjectStatsForm::edFloorAreaExit);
     connect(edFloorToCeil, &TFmtEdit::valueEntered, this, &TProjectStatsForm::edFloorToCeilExit);
@@ -220,8 +217,7 @@ void TProjectStatsForm::showSelections()
 {
     const TRoomDetails &details = doc_.Loads.Details;
     const QSignalBlocker b1(RoomClassCombo), b2(ConstrQualityCombo), b3(CBSmoking);
-    RoomClassCombo->setCurrentIndex(details.RoomClassIndex() < RoomClassCombo->count() ? details.RoomClassIndex()
-                                                                                       : -1);
+    RoomClassCombo->setCurrentIndex(details.RoomClassIndex() < RoomClassCombo->count() ? details.RoomClassIndex() : -1);
     ConstrQualityCombo->setCurrentIndex(
         details.ConstructionIndex() < ConstrQualityCombo->count() ? details.ConstructionIndex() : -1);
     CBSmoking->setChecked(details.Smoking());
@@ -237,7 +233,10 @@ void TProjectStatsForm::showTimeClock()
     updating_ = false;
 }
 
-void TProjectStatsForm::showStatus() { StatLabel->setText(QString::fromStdString(doc_.Loads.Details.StatusText())); }
+void TProjectStatsForm::showStatus()
+{
+    StatLabel->setText(QString::fromStdString(doc_.Loads.Details.StatusText()));
+}
 
 void TProjectStatsForm::showProjectName()
 {

@@ -17,13 +17,11 @@ class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 class TFmtEdit;
-class TFmtEditLabel;
 class TRoomDocument;
 
-class TProjectStatsForm : public QWidget
-{
+class TProjectStatsForm : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit TProjectStatsForm(TRoomDocument &doc, QWidget *parent = nullptr);
 
     // Shows the room's floor area, height, outside velocity and pressure, the selections,
@@ -57,17 +55,17 @@ class TProjectStatsForm : public QWidget
     QLabel *StatLabel;
     QLabel *edProjectName;
 
-  signals:
+signals:
     // The room is to be marked changed.
     void roomChanged();
     // The floor area was taken: the load tables and the summary were refreshed, so the
     // load page shows them again.
     void floorAreaChanged();
 
-  protected:
+protected:
     void showEvent(QShowEvent *event) override;
 
-  private:
+private:
     void RoomClassComboChange(int index);
     void ConstrQualityComboChange(int index);
     void CBSmokingClick(bool checked);
