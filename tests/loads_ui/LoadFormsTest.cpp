@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedBarSeries>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "engine/Room.h"
 #include "loads/ui/LoadEdit.h"
 #include "loads/ui/LoadForm.h"
+#include "loads/ui/ProfileView.h"
 #include "services/Format.h"
 #include "services/Messages.h"
 #include "services/Settings.h"
@@ -87,6 +89,12 @@ TEST_F(LoadFormsTest, DefaultRoomShowsItsRatesLabelAndChart)
     EXPECT_NEAR(barSum(*form.Series(), "Equipment"), 0.010 * area * hoursOn, 1e-9);
     EXPECT_EQ(form.ValueAxis()->titleText(), "Load, kW");
     EXPECT_GE(form.ValueAxis()->max(), room.InternalGains[12]);
+
+    // "Profile" shows the room's internal gains.
+    QTimer::singleShot(0, [] { ProfileViewer().reject(); });
+    form.ProfileButton()->click();
+    for (int h = 0; h < TDailyProfile::Hours; ++h)
+        EXPECT_EQ(ProfileViewer().Profile()[static_cast<std::size_t>(h)], room.InternalGains[static_cast<std::size_t>(h)]);
 }
 
 TEST_F(LoadFormsTest, TypingTheShownRateChangesNothingAnotherRateMakesOneCustomRow)
@@ -141,7 +149,12 @@ TEST_F(LoadFormsTest, EditorOpensWithTheRatingFileAndTheRoom)
               FormatGeneral(lights.Ratings.Value(0, "Load"), 15));
     EXPECT_EQ(ed.FittingLabel()->text().toStdString(),
               Format("%0.0f Watt  %0.0f Lumens", lights.Ratings.Value(0, "Load"), lights.Ratings.Value(0, "LightOutput")));
-    ed.reject();
+
+    // Closing writes the chosen fitting and the window's placement.
+    ed.AcceptEdits();
+    EXPECT_EQ(ed.result(), QDialog::Accepted);
+    EXPECT_EQ(TSettingsStore::Program().ReadInteger("Settings", "LightFittingType", -1), 0);
+    EXPECT_TRUE(TSettingsStore::Program().ValueExists("LightsEdForm", "Width"));
 }
 
 TEST_F(LoadFormsTest, AddRefusesABlankFieldAndTheTableCommandsGoThroughTheTable)
