@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "loads/ui/SelectSection.h"
 #include "services/IniFile.h"
 #include "services/Messages.h"
+#include "services/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -400,4 +402,23 @@ TEST_F(ProfileFormsTest, EditorPicture)
     const QPixmap picture = editor.grab();
     ASSERT_FALSE(picture.isNull());
     EXPECT_TRUE(picture.save(QString::fromLocal8Bit(dir) + "/profile-editor.png"));
+}
+
+TEST_F(ProfileFormsTest, BrowserKeepsItsSizesInTheSettings)
+{
+    TProfileLibrary(library).Write("Load", "Day", Ramp(), "%0.1f");
+    TSelectProfileIniItemForm &browser = SelectProfileIniItemForm();
+    browser.Open(library, "Load", false);
+    ASSERT_TRUE(ShowActive(browser));
+    auto *split = browser.findChild<QSplitter *>("ChartSplitter");
+    auto *lists = browser.findChild<QSplitter *>("ListSplitter");
+    ASSERT_TRUE(split && lists);
+    lists->setSizes({130, 300});
+    split->setSizes({200, 170});
+    const int listWidth = lists->sizes().front();
+    const int chartHeight = split->sizes().back();
+    browser.reject();
+    const TSettingsStore &store = TSettingsStore::Program();
+    EXPECT_EQ(store.ReadInteger("Select Profile Form", "ListBoxWidth", -1), listWidth);
+    EXPECT_EQ(store.ReadInteger("Select Profile Form", "ChartHeight", -1), chartHeight);
 }

@@ -13,6 +13,7 @@
 #include "services/FloatToStr.h"
 #include "services/Format.h"
 #include "services/Messages.h"
+#include "units/ui/EntryNavigation.h"
 
 TAutoProfileForm::TAutoProfileForm(QWidget *parent) : QDialog(parent)
 {
@@ -59,6 +60,7 @@ TAutoProfileForm::TAutoProfileForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(status_);
 
     SelectShape(0);
+    TEntryNavigator::Install(this);
 }
 
 void TAutoProfileForm::SelectShape(int shape)

@@ -26,6 +26,7 @@
 #include "loads/ui/SingleWindow.h"
 #include "services/FloatToStr.h"
 #include "services/Messages.h"
+#include "units/ui/EntryNavigation.h"
 #include "units/ui/FormatCellEdit.h"
 
 namespace
@@ -197,6 +198,7 @@ TProfileEdForm::TProfileEdForm(QWidget *parent) : QDialog(parent), libraryPath_(
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(grid_);
     layout->addLayout(right, 1);
+    TEntryNavigator::Install(this);
 }
 
 TProfileEdForm::~TProfileEdForm() = default;

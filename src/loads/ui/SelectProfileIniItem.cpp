@@ -35,8 +35,10 @@ TSelectProfileIniItemForm::TSelectProfileIniItemForm(QWidget *parent) : QDialog(
     lists_ = new QSplitter(Qt::Horizontal, this);
     lists_->addWidget(sections_);
     lists_->addWidget(keys_);
+    lists_->setObjectName("ListSplitter");
     lists_->setStretchFactor(1, 1);
     split_ = new QSplitter(Qt::Vertical, this);
+    split_->setObjectName("ChartSplitter");
     split_->addWidget(lists_);
     split_->addWidget(chart_);
 
