@@ -189,9 +189,10 @@ TEST_F(LoadFormsTest, AddRefusesABlankFieldAndTheTableCommandsGoThroughTheTable)
     EXPECT_EQ(people.Cell(2, 2), "6");
     EXPECT_EQ(ed.RateEdit()->text().toStdString(), people.RateText());
 
-    // Moving the row up renumbers; the Delete key removes the selected row.
-    ed.Grid()->setCurrentCell(1, 1);
-    ed.MoveSelectedRow(-1);
+    // A row dragged up by its number is renumbered; the Delete key removes the selected row.
+    QWidget *cellsView = ed.Grid()->viewport();
+    QTest::mousePress(cellsView, Qt::LeftButton, {}, ed.Grid()->visualItemRect(ed.Grid()->item(1, 0)).center());
+    QTest::mouseRelease(cellsView, Qt::LeftButton, {}, ed.Grid()->visualItemRect(ed.Grid()->item(0, 0)).center());
     EXPECT_EQ(people.Cell(1, 1), people.SelectedTypeName());
     EXPECT_EQ(people.Cell(0, 1), "1");
     EXPECT_EQ(people.Cell(1, 2), "Custom");

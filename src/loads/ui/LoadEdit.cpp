@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
@@ -153,6 +154,8 @@ void TLoadEdForm::buildWindow()
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->setMinimumHeight(120);
     grid_->installEventFilter(this);
+    grid_->viewport()->installEventFilter(this);
+    grid_->setToolTip(QStringLiteral("Drag a row by its number to move it"));
     connect(grid_, &QWidget::customContextMenuRequested, this, &TLoadEdForm::gridMenu);
     connect(grid_, &TxEditGrid::dataSet, this, &TLoadEdForm::cellEntered);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
@@ -571,6 +574,23 @@ bool TLoadEdForm::eventFilter(QObject *watched, QEvent *event)
         if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && key->modifiers() == Qt::ControlModifier) {
             MoveSelectedRow(key->key() == Qt::Key_Up ? -1 : 1);
             return true;
+        }
+    }
+    // A row is dragged by its number: pressed in the "#" column, released on another row.
+    if (watched == grid_->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            const QPoint at = mouse->position().toPoint();
+            dragRow_ = mouse->button() == Qt::LeftButton && grid_->columnAt(at.x()) == 0 ? grid_->rowAt(at.y()) : -1;
+        } else if (event->type() == QEvent::MouseButtonRelease && dragRow_ >= 0) {
+            const int to = grid_->rowAt(static_cast<QMouseEvent *>(event)->position().toPoint().y());
+            const int from = dragRow_;
+            dragRow_ = -1;
+            if (to >= 0 && to != from) {
+                grid_->setCurrentCell(from, 0);
+                MoveSelectedRow(to - from);
+                return true;
+            }
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -42,7 +42,8 @@ class TLoadEdForm : public QDialog
     bool AddItem();
     // "Delete row" and the Delete key (while no cell is being edited).
     void DeleteSelectedRow();
-    // "Move row up" (-1) and "Move row down" (+1).
+    // "Move row up" (-1) and "Move row down" (+1), Ctrl+Up and Ctrl+Down; a row dragged by
+    // its number moves by the rows it crossed.
     void MoveSelectedRow(int delta);
     // "Default": the table becomes the default summary of the program folder.
     bool SaveDefault();
@@ -122,6 +123,7 @@ class TLoadEdForm : public QDialog
     QAction *acceptAction_ = nullptr;
     QAction *cancelAction_ = nullptr;
     bool showing_ = false; // the window is filling its controls: no edits to take
+    int dragRow_ = -1;     // grid row pressed in the "#" column
 };
 
 // "People": the people table of the document.
