@@ -27,8 +27,7 @@
 #include "units/ui/EntryGrid.h"
 #include "units/ui/FmtEdit.h"
 
-namespace
-{
+namespace {
 
 struct LoadFormsTest : ::testing::Test {
     TCapturingSink sink;
@@ -94,7 +93,8 @@ TEST_F(LoadFormsTest, DefaultRoomShowsItsRatesLabelAndChart)
     QTimer::singleShot(0, [] { ProfileViewer().reject(); });
     form.ProfileButton()->click();
     for (int h = 0; h < TDailyProfile::Hours; ++h)
-        EXPECT_EQ(ProfileViewer().Profile()[static_cast<std::size_t>(h)], room.InternalGains[static_cast<std::size_t>(h)]);
+        EXPECT_EQ(ProfileViewer().Profile()[static_cast<std::size_t>(h)],
+                  room.InternalGains[static_cast<std::size_t>(h)]);
 }
 
 TEST_F(LoadFormsTest, TypingTheShownRateChangesNothingAnotherRateMakesOneCustomRow)
@@ -123,9 +123,8 @@ TEST_F(LoadFormsTest, TypingTheShownRateChangesNothingAnotherRateMakesOneCustomR
     EXPECT_EQ(people.Cell(7, 1), "12");
     EXPECT_NE(form.LoadLabel()->text(), label);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_NEAR(doc.Room().InternalGains[11], people.HourlyLoad[11] + doc.Loads.Lights.HourlyLoad[11] +
-                                                  doc.Loads.Equipment.HourlyLoad[11],
-                1e-12);
+    EXPECT_NEAR(doc.Room().InternalGains[11],
+                people.HourlyLoad[11] + doc.Loads.Lights.HourlyLoad[11] + doc.Loads.Equipment.HourlyLoad[11], 1e-12);
 }
 
 TEST_F(LoadFormsTest, EditorOpensWithTheRatingFileAndTheRoom)
@@ -147,8 +146,9 @@ TEST_F(LoadFormsTest, EditorOpensWithTheRatingFileAndTheRoom)
     ed.TypeBox()->setCurrentIndex(0);
     EXPECT_EQ(ed.EntryField(&TLoadEntry::Heat)->StoredText().toStdString(),
               FormatGeneral(lights.Ratings.Value(0, "Load"), 15));
-    EXPECT_EQ(ed.FittingLabel()->text().toStdString(),
-              Format("%0.0f Watt  %0.0f Lumens", lights.Ratings.Value(0, "Load"), lights.Ratings.Value(0, "LightOutput")));
+    EXPECT_EQ(
+        ed.FittingLabel()->text().toStdString(),
+        Format("%0.0f Watt  %0.0f Lumens", lights.Ratings.Value(0, "Load"), lights.Ratings.Value(0, "LightOutput")));
 
     // Closing writes the chosen fitting and the window's placement.
     ed.AcceptEdits();

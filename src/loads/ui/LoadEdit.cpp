@@ -29,8 +29,7 @@
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/FmtEdit.h"
 
-namespace
-{
+namespace {
 
 const char *objectNameOf(TLoadKind kind)
 {
@@ -168,7 +167,7 @@ void TLoadEdForm::buildWindow()
     main->addLayout(lower);
 
     // The item to add: type, entry fields, Add.
-    const QString per = kind == TLoadKind::People ? QStringLiteral("W/person")
+    const QString per = kind == TLoadKind::People   ? QStringLiteral("W/person")
                         : kind == TLoadKind::Lights ? QStringLiteral("W/fitting")
                                                     : QStringLiteral("W/item");
     auto *itemBox = new QGroupBox(kind == TLoadKind::People   ? QStringLiteral("Activity")
@@ -232,8 +231,8 @@ void TLoadEdForm::buildWindow()
     lower->addWidget(itemBox);
 
     // The room's floor area and the results.
-    auto *resultBox = new QGroupBox(kind == TLoadKind::People ? QStringLiteral("Mean Rate") : QStringLiteral("Load"),
-                                    this);
+    auto *resultBox =
+        new QGroupBox(kind == TLoadKind::People ? QStringLiteral("Mean Rate") : QStringLiteral("Load"), this);
     auto *results = new QFormLayout(resultBox);
     areaEdit_ = numberBox(resultBox, "%0.1f", 0.1, 999999.0);
     results->addRow(QStringLiteral("Floor Area"), withUnits(areaEdit_, QStringLiteral("m²")));
@@ -635,7 +634,6 @@ TPeopleEdForm::TPeopleEdForm(TRoomDocument &doc, QWidget *parent) : TLoadEdForm(
 
 TLightsEdForm::TLightsEdForm(TRoomDocument &doc, QWidget *parent) : TLoadEdForm(doc, doc.Loads.Lights, parent) {}
 
-TEquipmentEdForm::TEquipmentEdForm(TRoomDocument &doc, QWidget *parent)
-    : TLoadEdForm(doc, doc.Loads.Equipment, parent)
+TEquipmentEdForm::TEquipmentEdForm(TRoomDocument &doc, QWidget *parent) : TLoadEdForm(doc, doc.Loads.Equipment, parent)
 {
 }

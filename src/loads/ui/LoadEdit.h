@@ -23,10 +23,9 @@ class TFmtEdit;
 class TRoomDocument;
 class TxEditGrid;
 
-class TLoadEdForm : public QDialog
-{
+class TLoadEdForm : public QDialog {
     Q_OBJECT
-  public:
+public:
     TLoadEdForm(TRoomDocument &doc, TLoadTable &table, QWidget *parent = nullptr);
 
     TLoadTable &Table() const { return table_; }
@@ -78,11 +77,11 @@ class TLoadEdForm : public QDialog
     QAction *AcceptAction() const { return acceptAction_; }
     QAction *CancelAction() const { return cancelAction_; }
 
-  protected:
+protected:
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-  private:
+private:
     struct EntryBox {
         std::string TLoadEntry::*member;
         TFmtEdit *edit;
@@ -127,25 +126,22 @@ class TLoadEdForm : public QDialog
 };
 
 // "People": the people table of the document.
-class TPeopleEdForm : public TLoadEdForm
-{
+class TPeopleEdForm : public TLoadEdForm {
     Q_OBJECT
-  public:
+public:
     explicit TPeopleEdForm(TRoomDocument &doc, QWidget *parent = nullptr);
 };
 
 // "Lighting": the lighting table of the document.
-class TLightsEdForm : public TLoadEdForm
-{
+class TLightsEdForm : public TLoadEdForm {
     Q_OBJECT
-  public:
+public:
     explicit TLightsEdForm(TRoomDocument &doc, QWidget *parent = nullptr);
 };
 
 // "Equipment": the equipment table of the document.
-class TEquipmentEdForm : public TLoadEdForm
-{
+class TEquipmentEdForm : public TLoadEdForm {
     Q_OBJECT
-  public:
+public:
     explicit TEquipmentEdForm(TRoomDocument &doc, QWidget *parent = nullptr);
 };

@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedBarSeries>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 
@@ -19,8 +19,7 @@
 #include "loads/ui/ProfileView.h"
 #include "units/ui/EntryGrid.h"
 
-namespace
-{
+namespace {
 
 QString qs(const std::string &s)
 {

@@ -24,10 +24,9 @@ class TLoadEdForm;
 class TPeopleEdForm;
 class TRoomDocument;
 
-class TLoadForm : public QWidget
-{
+class TLoadForm : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit TLoadForm(TRoomDocument &doc, QWidget *parent = nullptr);
 
     // Shows the tables' rates and writes the internal load into the room again (after New
@@ -50,14 +49,14 @@ class TLoadForm : public QWidget
     TLightsEdForm *LightsEditor() const { return lights_; }
     TEquipmentEdForm *EquipmentEditor() const { return equipment_; }
 
-  signals:
+signals:
     // The room's loads (or its floor area) were changed here.
     void roomChanged();
 
-  protected:
+protected:
     void showEvent(QShowEvent *event) override;
 
-  private:
+private:
     void rateEntered(int row);
     // The grid's values, the label and the chart from the load summary.
     void showSummary();
