@@ -282,7 +282,9 @@ TEST_F(LoadFormsTest, FloorAreaAcceptedInAnEditorReachesEveryTable)
         ed->AcceptAction()->trigger();
     });
     QSignalSpy changed(&form, &TLoadForm::roomChanged);
+    QSignalSpy areaChanged(&form, &TLoadForm::floorAreaChanged);
     form.ExecuteEditor(lsLights);
+    EXPECT_EQ(areaChanged.count(), 1);
     EXPECT_NEAR(doc.Room().FloorArea, area * 1.1, 1e-9);
     EXPECT_TRUE(sink.texts().empty()) << "a change of 10 % shows no warning";
     for (const TLoadTable *t : {&doc.Loads.People, &doc.Loads.Lights, &doc.Loads.Equipment})

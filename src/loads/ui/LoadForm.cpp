@@ -156,13 +156,13 @@ void TLoadForm::ExecuteEditor(int row)
     TLoadEdForm *editor = EditorOfRow(row);
     if (!editor || !doc_.HasRoom())
         return;
-    TRoom &room = doc_.Room();
-    const double area = room.FloorArea;
+    const double area = doc_.Room().FloorArea;
     const TReportGrid before = editor->Table().ReportGrid();
     const bool accepted = editor->Execute() == QDialog::Accepted;
-    if (!doc_.HasRoom())
-        return;
+    // The editor is modal: the room is still the one it was opened with.
+    TRoom &room = doc_.Room();
     bool changed = false;
+    bool areaChanged = false;
     if (accepted) {
         // A table edited without a change in the loads (a renamed item) still changes the room.
         changed = editor->Table().ReportGrid().Cells != before.Cells;
@@ -172,10 +172,13 @@ void TLoadForm::ExecuteEditor(int row)
                 t->RefreshFromRoom(room, doc_.Loads.Details);
             doc_.Loads.Details.RecalcInfiltration(room);
             changed = true;
+            areaChanged = true;
         }
     }
     changed = doc_.Loads.Summary.RefreshLoadSummary(room) || changed;
     noteChange(changed);
+    if (areaChanged)
+        emit floorAreaChanged();
 }
 
 void TLoadForm::ShowProfile()

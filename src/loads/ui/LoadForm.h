@@ -52,6 +52,8 @@ public:
 signals:
     // The room's loads (or its floor area) were changed here.
     void roomChanged();
+    // An editor changed the room's floor area (the room details show it again).
+    void floorAreaChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
