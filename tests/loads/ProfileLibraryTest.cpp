@@ -32,10 +32,7 @@ protected:
         fs::remove(path_);
     }
     void TearDown() override { fs::remove(path_); }
-    void writeText(const std::string &text)
-    {
-        ASSERT_EQ(WriteFileAtomically(path_, text), "");
-    }
+    void writeText(const std::string &text) { ASSERT_EQ(WriteFileAtomically(path_, text), ""); }
     std::string fileText() const
     {
         std::string text;
@@ -231,7 +228,7 @@ TEST(ProfileEditModel, AcceptCheckFindsTheFirstRowOutside)
 {
     TProfileEditModel m;
     TDailyProfile p = FillProfile(20.0);
-    p[7] = 95.0;  // above
+    p[7] = 95.0;   // above
     p[15] = -70.0; // below, later
     m.Setup("%0.1f", "Temp, \u00B0C", "", true, 90.0, -60.0, pcTemperature, p);
     auto fault = m.CheckLimits();

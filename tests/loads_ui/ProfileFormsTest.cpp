@@ -30,8 +30,7 @@
 
 namespace fs = std::filesystem;
 
-namespace
-{
+namespace {
 
 TDailyProfile Ramp()
 {
@@ -47,9 +46,8 @@ void WhenModal(std::function<void()> act)
     QTimer::singleShot(0, qApp, std::move(act));
 }
 
-class ProfileFormsTest : public ::testing::Test
-{
-  protected:
+class ProfileFormsTest : public ::testing::Test {
+protected:
     ProfileFormsTest() : editor((TestApp(), ProfileEdForm()))
     {
         TestApp();
@@ -388,7 +386,7 @@ TEST_F(ProfileFormsTest, GeneratorShowsTheShapesFieldsAndMakesCosPulse)
     EXPECT_EQ(cell(12), "30.0");
 }
 
-// Saves a picture of the editor when KV_SCREENSHOT_DIR names a folder (for looking at the
+// Saves pictures of the editor, the generator and the browser when KV_SCREENSHOT_DIR names a folder (for looking at the
 // layout; nothing is checked beyond the picture being made).
 TEST_F(ProfileFormsTest, EditorPicture)
 {
@@ -402,6 +400,20 @@ TEST_F(ProfileFormsTest, EditorPicture)
     const QPixmap picture = editor.grab();
     ASSERT_FALSE(picture.isNull());
     EXPECT_TRUE(picture.save(QString::fromLocal8Bit(dir) + "/profile-editor.png"));
+    editor.hide();
+
+    TAutoProfileForm &gen = AutoProfileForm();
+    ASSERT_TRUE(ShowActive(gen));
+    QTest::qWait(100);
+    EXPECT_TRUE(gen.grab().save(QString::fromLocal8Bit(dir) + "/profile-generator.png"));
+    gen.hide();
+
+    TSelectProfileIniItemForm &browser = SelectProfileIniItemForm();
+    browser.Open(fs::path(KV_PROGRAM_DATA_DIR) / "Profiles.ini", "Radiation", true);
+    ASSERT_TRUE(ShowActive(browser));
+    QTest::qWait(200);
+    EXPECT_TRUE(browser.grab().save(QString::fromLocal8Bit(dir) + "/profile-browser.png"));
+    browser.reject();
 }
 
 TEST_F(ProfileFormsTest, BrowserKeepsItsSizesInTheSettings)

@@ -11,10 +11,9 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-class TAutoProfileForm : public QDialog
-{
+class TAutoProfileForm : public QDialog {
     Q_OBJECT
-  public:
+public:
     static constexpr int ParamFields = 2;
 
     explicit TAutoProfileForm(QWidget *parent = nullptr);
@@ -34,14 +33,14 @@ class TAutoProfileForm : public QDialog
     QLineEdit *ParamEdit(int i) const { return edits_[i]; }
     QString StatusText() const;
 
-  public slots:
+public slots:
     // Builds the profile and closes with OK; stays open on a parameter that is not a number.
     void accept() override;
 
-  protected:
+protected:
     void showEvent(QShowEvent *event) override;
 
-  private:
+private:
     void shapeChanged();
 
     QListWidget *shapes_;

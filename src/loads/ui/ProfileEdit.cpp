@@ -29,8 +29,7 @@
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/FormatCellEdit.h"
 
-namespace
-{
+namespace {
 constexpr int HourColumn = 0;
 constexpr int ValueColumn = 1;
 
@@ -42,9 +41,8 @@ QString qs(std::string_view s)
 
 // The value cells are edited in a box that lets through only what the format can show; the
 // editor keeps hold of the open box so that a command can take its text first.
-class TProfileCellDelegate : public QStyledItemDelegate
-{
-  public:
+class TProfileCellDelegate : public QStyledItemDelegate {
+public:
     explicit TProfileCellDelegate(const TProfileEditModel &model, QObject *parent)
         : QStyledItemDelegate(parent), model_(model)
     {
@@ -67,7 +65,7 @@ class TProfileCellDelegate : public QStyledItemDelegate
         emit closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 
-  private:
+private:
     const TProfileEditModel &model_;
     mutable QPointer<QWidget> editor_;
 };
@@ -436,8 +434,8 @@ TProfileEdForm &ProfileEdForm()
     return SingleWindow<TProfileEdForm>();
 }
 
-void SetupProfileEdit(std::string_view format, std::string_view valueCaption, std::string_view profileName,
-                      bool line, double upper, double lower, int category, const TDailyProfile &profile)
+void SetupProfileEdit(std::string_view format, std::string_view valueCaption, std::string_view profileName, bool line,
+                      double upper, double lower, int category, const TDailyProfile &profile)
 {
     ProfileEdForm().Setup(format, valueCaption, profileName, line, upper, lower, category, profile);
 }

@@ -25,10 +25,9 @@ class TProfileCellDelegate;
 class TProfileChart;
 class TRoom;
 
-class TProfileEdForm : public QDialog
-{
+class TProfileEdForm : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit TProfileEdForm(QWidget *parent = nullptr);
     ~TProfileEdForm() override;
 
@@ -71,10 +70,10 @@ class TProfileEdForm : public QDialog
     QSpinBox *ShiftEdit() const { return shift_; }
     QMenu *PopupMenu() const { return menu_; }
 
-  protected:
+protected:
     void showEvent(QShowEvent *event) override;
 
-  private:
+private:
     void showValues();
     void showChart();
     void fillNameBox();
@@ -103,8 +102,8 @@ TProfileEdForm &ProfileEdForm();
 // Fills the editor: format of the values and limit messages (e.g. "%0.1f"), the heading of
 // the value column, the profile's name, line (true) or bars, the upper and lower limit (no
 // range when equal), the category index preselected in the library dialogs, the values.
-void SetupProfileEdit(std::string_view format, std::string_view valueCaption, std::string_view profileName,
-                      bool line, double upper, double lower, int category, const TDailyProfile &profile);
+void SetupProfileEdit(std::string_view format, std::string_view valueCaption, std::string_view profileName, bool line,
+                      double upper, double lower, int category, const TDailyProfile &profile);
 
 // Shows the editor modally over the named-profile list of `room` (may be null) and returns
 // its result. On OK: `profile` gets the edited values, `profileName` the editor's name,

@@ -12,8 +12,7 @@
 #include "loads/ui/SingleWindow.h"
 #include "services/Settings.h"
 
-namespace
-{
+namespace {
 constexpr const char *SettingsSection = "Select Profile Form";
 constexpr int DefaultChartHeight = 200;
 constexpr int DefaultListWidth = 160;
@@ -113,7 +112,8 @@ void TSelectProfileIniItemForm::keyChanged()
 {
     TDailyProfile profile{};
     if (library_ && keys_->currentItem())
-        profile = library_->Read(SelectedSection().toStdString(), SelectedKey().toStdString()).value_or(TDailyProfile{});
+        profile =
+            library_->Read(SelectedSection().toStdString(), SelectedKey().toStdString()).value_or(TDailyProfile{});
     chart_->SetProfile(profile, line_);
 }
 

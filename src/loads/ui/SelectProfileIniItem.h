@@ -16,10 +16,9 @@ class QListWidget;
 class QSplitter;
 class TProfileChart;
 
-class TSelectProfileIniItemForm : public QDialog
-{
+class TSelectProfileIniItemForm : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit TSelectProfileIniItemForm(QWidget *parent = nullptr);
     ~TSelectProfileIniItemForm() override;
 
@@ -35,18 +34,18 @@ class TSelectProfileIniItemForm : public QDialog
     QListWidget *KeyList() const { return keys_; }
     TProfileChart *Chart() const { return chart_; }
 
-  protected:
+protected:
     void done(int result) override;
 
-  private:
+private:
     void sectionChanged();
     void keyChanged();
 
     QListWidget *sections_;
     QListWidget *keys_;
     TProfileChart *chart_;
-    QSplitter *lists_;  // sections | keys
-    QSplitter *split_;  // lists over chart
+    QSplitter *lists_; // sections | keys
+    QSplitter *split_; // lists over chart
     std::unique_ptr<TProfileLibrary> library_;
     bool line_ = false;
 };
