@@ -150,8 +150,10 @@ TEST_F(ProfileFormsTest, ExecuteStoresANamedProfileAndReturnsTheCaption)
     std::unique_ptr<TRoom> room = TRoom::CreateDefault();
     const int before = room->NamedProfiles.Count();
     room->NamedProfiles.Set("Office Day", FillProfile(2.0));
+    room->NamedProfiles.Set("Hot Day", FillProfile(0.0));
+    TSpecNode *probe = room->AddSpecNode("Probe", FillProfile(0.0), "Hot Day", 0.0);
 
-    // A new name appends an entry.
+    // A name already in the list replaces that entry's values.
     std::string cellText = "old";
     std::string name;
     TDailyProfile profile = FillProfile(1.0);
@@ -171,6 +173,7 @@ TEST_F(ProfileFormsTest, ExecuteStoresANamedProfileAndReturnsTheCaption)
     EXPECT_DOUBLE_EQ(profile[14], 33.3) << "the cells are read back as shown";
     ASSERT_EQ(room->NamedProfiles.Count(), before + 2);
     EXPECT_EQ(*room->NamedProfiles.Find("Hot Day"), profile);
+    EXPECT_EQ(probe->Temperature, profile) << "the room pushed its named profiles";
 
     // Generating a Sine and accepting it adds "Sine"; doing so again replaces its values.
     for (int pass = 0; pass < 2; ++pass) {
