@@ -28,6 +28,8 @@
 #include "SolveStatus.h"
 #include "engine/Node.h"
 #include "engine/Room.h"
+#include "loads/ui/LoadForm.h"
+#include "loads/ui/ProjectStats.h"
 #include "services/DataFolders.h"
 #include "services/IniFile.h"
 #include "services/Messages.h"
@@ -350,6 +352,18 @@ void TMainForm::createViews()
     setCentralWidget(pages_);
     connect(pages_->tabBar(), &QTabBar::tabBarDoubleClicked, this, &TMainForm::FloatPage);
 
+    // The pages in their order: room details, load editor, room chart.
+    details_ = new TProjectStatsForm(*doc_, this);
+    SetMainView(TMainView::RoomDetails, details_, tr("Room &Details"));
+    connect(details_, &TProjectStatsForm::roomChanged, this, &TMainForm::RoomChanged);
+
+    loads_ = new TLoadForm(*doc_, this);
+    SetMainView(TMainView::LoadEditor, loads_, tr("Room &Heat Load Editor"));
+    connect(loads_, &TLoadForm::roomChanged, this, &TMainForm::RoomChanged);
+    // A floor area changed on one page is shown on the other at once.
+    connect(details_, &TProjectStatsForm::floorAreaChanged, loads_, &TLoadForm::RefreshLoadSummary);
+    connect(loads_, &TLoadForm::floorAreaChanged, details_, &TProjectStatsForm::RefreshRoomDetails);
+
     chart_ = new TRoomChartForm(this);
     chart_->hide();
     views_[static_cast<int>(TMainView::RoomChart)] = chart_;
@@ -368,12 +382,20 @@ void TMainForm::showEvent(QShowEvent *event)
     }
 }
 
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Coming back to the window: the load summary takes what changed in the meantime.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !firstActivation_ && !solving_ &&
+        doc_->HasRoom())
+        loads_->RefreshLoadSummary();
+}
+
 void TMainForm::firstActivation()
 {
     for (QWidget *view : views_)
         if (view) {
-            pages_->addTab(view, view->windowTitle());
-            view->show();
+            pages_->addTab(view, view->windowTitle()); // the tab shows and hides its pages
         }
     pages_->setCurrentIndex(std::clamp(mainTab_, 0, std::max(0, pages_->count() - 1)));
     if (showStatusForm_) {
@@ -576,6 +598,8 @@ void TMainForm::refreshViews()
 {
     if (!doc_->HasRoom())
         return;
+    details_->RefreshRoomDetails();
+    loads_->RefreshLoadSummary();
     chart_->RefreshChart(doc_->Room(), selectedNode());
     if (tree_->isVisible())
         tree_->BuildNetworkTree(doc_->Room());
@@ -813,7 +837,6 @@ void TMainForm::SetMainView(TMainView which, QWidget *view, const QString &menuC
             if (views_[i] && pages_->indexOf(views_[i]) >= 0)
                 ++index;
         pages_->insertTab(index, view, view->windowTitle());
-        view->show();
     }
 }
 
@@ -854,7 +877,6 @@ void TMainForm::DockAllWindows()
             continue;
         view->setParent(pages_, Qt::Widget);
         pages_->addTab(view, view->windowTitle());
-        view->show();
     }
     ActionDockAll->setEnabled(false);
 }

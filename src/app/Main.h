@@ -16,7 +16,9 @@ class QTabWidget;
 class QToolBar;
 class TAboutBox;
 class TCalcSettingsForm;
+class TLoadForm;
 class TNode;
+class TProjectStatsForm;
 class TRoomChartForm;
 class TRoomListForm;
 class TSolveStatusForm;
@@ -81,6 +83,8 @@ public:
     QString PanelText(int panel) const;
     QStringList ReopenNames() const;
     TRoomChartForm *RoomChart() const { return chart_; }
+    TProjectStatsForm *RoomDetails() const { return details_; }
+    TLoadForm *LoadSummary() const { return loads_; }
     TRoomListForm *RoomList() const { return tree_; }
     TSolveStatusForm *SolveStatus() const { return solveStatus_; }
     QTabWidget *Pages() const { return pages_; }
@@ -109,6 +113,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -154,6 +159,8 @@ private:
     QMenu *viewMenu_ = nullptr;
     QAction *viewSeparator_ = nullptr;
     TRoomChartForm *chart_ = nullptr;
+    TProjectStatsForm *details_ = nullptr;
+    TLoadForm *loads_ = nullptr;
     TRoomListForm *tree_ = nullptr;
     TSolveStatusForm *solveStatus_ = nullptr;
     TCalcSettingsForm *calcSettings_ = nullptr;

@@ -28,8 +28,11 @@
 #include "engine/Node.h"
 #include "engine/Path.h"
 #include "engine/Room.h"
+#include "loads/ui/LoadForm.h"
+#include "loads/ui/ProjectStats.h"
 #include "services/Messages.h"
 #include "services/Settings.h"
+#include "units/ui/EntryGrid.h"
 #include "units/ui/FmtEdit.h"
 
 namespace {
@@ -97,10 +100,24 @@ TEST_F(MainFormTest, StartsWithTheDefaultRoomSavedAndNotSolved)
     EXPECT_EQ(form->PanelText(0), "not solved...");
     EXPECT_TRUE(form->PanelText(1).startsWith("  ")) << form->PanelText(1).toStdString();
     EXPECT_EQ(form->PanelText(2), "");
-    // The room chart is a docked page.
-    ASSERT_EQ(form->Pages()->count(), 1);
-    EXPECT_EQ(form->Pages()->widget(0), form->RoomChart());
-    EXPECT_EQ(form->Pages()->tabText(0), "Chart");
+    // Room details, the load summary and the room chart are docked pages, in that order,
+    // each with its entry in the View menu.
+    ASSERT_EQ(form->Pages()->count(), 3);
+    EXPECT_EQ(form->Pages()->widget(0), form->RoomDetails());
+    EXPECT_EQ(form->Pages()->tabText(0), "Room");
+    EXPECT_EQ(form->Pages()->widget(1), form->LoadSummary());
+    EXPECT_EQ(form->Pages()->tabText(1), "Loads");
+    EXPECT_EQ(form->Pages()->widget(2), form->RoomChart());
+    EXPECT_EQ(form->Pages()->tabText(2), "Chart");
+    QStringList viewEntries;
+    for (QAction *a : form->findChildren<QAction *>())
+        if (a->text() == "Room &Details" || a->text() == "Room &Heat Load Editor")
+            viewEntries << a->text();
+    EXPECT_EQ(viewEntries.size(), 2);
+    // Only the current page is shown; the others wait behind it.
+    EXPECT_TRUE(form->RoomDetails()->isVisible());
+    EXPECT_FALSE(form->LoadSummary()->isVisible());
+    EXPECT_FALSE(form->RoomChart()->isVisible());
     // Nothing to refine before a cooling profile exists.
     EXPECT_FALSE(form->ActionSolveFixed->isEnabled());
     EXPECT_FALSE(form->ActionSolveModulate->isEnabled());
@@ -255,14 +272,17 @@ TEST_F(MainFormTest, CommandsWaitWhileASolveRuns)
 
 TEST_F(MainFormTest, PagesFloatAndDockAgainInTheirOrder)
 {
-    auto *details = new QWidget;
-    details->setWindowTitle("Room Details");
-    form->SetMainView(TMainView::RoomDetails, details, "Room &Details");
+    // A plant designer page placed after the first activation takes its place at the end.
+    auto *designer = new QWidget;
+    designer->setWindowTitle("Plant");
     show();
-    ASSERT_EQ(form->Pages()->count(), 2);
-    EXPECT_EQ(form->Pages()->widget(0), details);
-    EXPECT_EQ(form->Pages()->widget(1), form->RoomChart());
+    form->SetMainView(TMainView::PlantDesigner, designer, "&Plant Designer");
+    ASSERT_EQ(form->Pages()->count(), 4);
+    EXPECT_EQ(form->Pages()->widget(3), designer);
 
+    QWidget *details = form->RoomDetails();
+    form->FloatPage(0);
+    form->FloatPage(0);
     form->FloatPage(0);
     EXPECT_EQ(form->Pages()->count(), 1);
     EXPECT_TRUE(details->isWindow());
@@ -271,8 +291,9 @@ TEST_F(MainFormTest, PagesFloatAndDockAgainInTheirOrder)
     EXPECT_EQ(form->Pages()->count(), 1);
 
     form->ActionDockAll->trigger();
-    ASSERT_EQ(form->Pages()->count(), 2);
+    ASSERT_EQ(form->Pages()->count(), 4);
     EXPECT_EQ(form->Pages()->widget(0), details);
+    EXPECT_EQ(form->Pages()->widget(3), designer);
     EXPECT_FALSE(details->isWindow());
     EXPECT_FALSE(form->ActionDockAll->isEnabled());
 }
@@ -586,4 +607,30 @@ TEST(AboutBox, SplashCheckAndDetails)
         about.accept();
     });
     EXPECT_FALSE(about.ExecuteAbout(true));
+}
+
+TEST_F(MainFormTest, ALoadTypedOnTheLoadPageReachesTheSolve)
+{
+    show();
+    form->ActionSolveIdeal->trigger();
+    const double before = form->LastResult().Results.Peak;
+    ASSERT_GT(before, 0.0);
+
+    form->Pages()->setCurrentWidget(form->LoadSummary());
+    TEntryGrid &grid = *form->LoadSummary()->Grid();
+    EXPECT_EQ(grid.CellText(1, 2), "18.0") << "people";
+    const QString label = form->LoadSummary()->LoadLabel()->text();
+    grid.setFocus();
+    grid.SelectRow(2);
+    QTest::keyClick(&grid, '3'); // opens the cell's editor
+    QTest::keyClicks(QApplication::focusWidget(), "6");
+    grid.CommitEdit();
+    EXPECT_EQ(grid.CellText(1, 2), "36.0");
+    EXPECT_NE(form->LoadSummary()->LoadLabel()->text(), label);
+    EXPECT_FALSE(form->Document().IsSaved()) << "the room changed";
+
+    QTest::keyClick(form.get(), Qt::Key_F9);
+    EXPECT_TRUE(form->Document().IsSolved());
+    // 18 W/m² more over the room's floor, all of it at the office hours' peak.
+    EXPECT_GT(form->LastResult().Results.Peak, before + 0.5 * 0.018 * form->Document().Room().FloorArea);
 }
