@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
@@ -252,7 +253,20 @@ TEST_F(ProfileFormsTest, AdjusterAndClipboardCommands)
     QGuiApplication::clipboard()->setText("1 2 3");
     editor.PasteValues();
     EXPECT_DOUBLE_EQ(editor.Model().Values[1], 41.0) << "a failed paste changes nothing";
-    editor.DeleteValues();
+
+    // The grid's pop-up menu carries the commands.
+    QStringList texts;
+    QAction *deleteAction = nullptr;
+    for (QAction *action : editor.PopupMenu()->actions())
+        if (!action->isSeparator()) {
+            texts << action->text();
+            if (action->text() == "Delete")
+                deleteAction = action;
+        }
+    EXPECT_EQ(texts,
+              (QStringList{"&Copy", "Cut", "&Paste", "Delete", "&Read", "&Write", "&Make", "&Accept", "&Cancel"}));
+    ASSERT_NE(deleteAction, nullptr);
+    deleteAction->trigger();
     EXPECT_EQ(cell(1), "0.0");
 }
 
