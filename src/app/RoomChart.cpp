@@ -15,6 +15,7 @@
 
 #include "engine/Node.h"
 #include "engine/Room.h"
+#include "loads/ProfileAxis.h"
 
 TChartRanges ChartRanges(const TDailyProfile &outside, const TDailyProfile &room, const TDailyProfile &cooling)
 {
@@ -43,19 +44,6 @@ TChartRanges ChartRanges(const TDailyProfile &outside, const TDailyProfile &room
 
 namespace {
 
-// A tick interval of 1, 2 or 5 times a power of ten giving about six ticks over the span.
-double niceInterval(double span)
-{
-    if (!(span > 0))
-        return 1.0;
-    const double raw = span / 6.0;
-    const double scale = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double step : {1.0, 2.0, 5.0})
-        if (raw <= step * scale)
-            return step * scale;
-    return 10.0 * scale;
-}
-
 void setAxis(QValueAxis *axis, double lo, double hi)
 {
     // Minimum first when it moves down, so that minimum <= maximum holds at every step.
@@ -68,7 +56,7 @@ void setAxis(QValueAxis *axis, double lo, double hi)
     }
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0.0);
-    axis->setTickInterval(niceInterval(hi - lo));
+    axis->setTickInterval(NiceTickInterval(hi - lo));
 }
 
 } // namespace

@@ -22,3 +22,15 @@ std::optional<TAxisRange> EditorAxisRange(const TDailyProfile &profile)
         return std::nullopt;
     return r;
 }
+
+double NiceTickInterval(double span)
+{
+    if (!(span > 0) || !std::isfinite(span))
+        return 1.0;
+    const double raw = span / 6.0;
+    const double scale = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double step : {1.0, 2.0, 5.0})
+        if (raw <= step * scale)
+            return step * scale;
+    return 10.0 * scale;
+}

@@ -17,3 +17,7 @@ TAxisRange ViewerAxisRange(const TDailyProfile &profile, bool bars);
 // The profile editor: min − |min| × 0.1 to max × 1.1; none when that lower end is not
 // below the upper end (a flat profile at or below zero), and the axis stays as it was.
 std::optional<TAxisRange> EditorAxisRange(const TDailyProfile &profile);
+
+// A tick interval of 1, 2 or 5 times a power of ten giving about six ticks over the span
+// (1 for an empty span).
+double NiceTickInterval(double span);

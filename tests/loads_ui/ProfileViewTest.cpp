@@ -65,6 +65,14 @@ TEST(ProfileAxisTest, EditorRangeOrNoneWhenTheLowerEndIsNotBelow)
     EXPECT_FALSE(EditorAxisRange(FillProfile(-5))) << "-5.5 .. -5.5 is no range";
 }
 
+TEST(ProfileAxisTest, TickIntervalsAreOneTwoOrFiveTimesAPowerOfTen)
+{
+    const std::pair<double, double> cases[] = {{0.0, 1.0},    {-3.0, 1.0}, {6.0, 1.0},     {12.0, 2.0},
+                                               {30.0, 5.0},   {31.0, 10.0}, {1034.2, 200.0}, {0.58, 0.1}};
+    for (const auto &[span, interval] : cases)
+        EXPECT_DOUBLE_EQ(NiceTickInterval(span), interval) << span;
+}
+
 TEST(ProfileViewTest, ViewerShowsTheProfileAndCopiesItsValues)
 {
     TestApp();

@@ -24,15 +24,27 @@ TProfileChart::TProfileChart(QWidget *parent) : QChartView(parent)
     chart->addSeries(bars_);
     chart->addSeries(curve_);
 
+    // The bars sit on 24 hidden categories; the visible hour axis runs half an hour beyond 0
+    // and 23 so that its whole hours fall on the bars' centres, labelled every third hour
+    // so that they stay readable in a small window.
     hourAxis_ = new QBarCategoryAxis;
     QStringList hours;
     for (int h = 0; h < TDailyProfile::Hours; ++h)
         hours << QString::number(h);
     hourAxis_->append(hours);
-    hourAxis_->setTitleText(tr("Hour"));
+    hourAxis_->setVisible(false);
     chart->addAxis(hourAxis_, Qt::AlignBottom);
     bars_->attachAxis(hourAxis_);
-    curve_->attachAxis(hourAxis_);
+
+    timeAxis_ = new QValueAxis;
+    timeAxis_->setTitleText(tr("Hour"));
+    timeAxis_->setRange(-0.5, TDailyProfile::Hours - 0.5);
+    timeAxis_->setTickType(QValueAxis::TicksDynamic);
+    timeAxis_->setTickAnchor(0);
+    timeAxis_->setTickInterval(3);
+    timeAxis_->setLabelFormat("%d");
+    chart->addAxis(timeAxis_, Qt::AlignBottom);
+    curve_->attachAxis(timeAxis_);
 
     valueAxis_ = new QValueAxis;
     valueAxis_->setLabelFormat("%g");
@@ -70,6 +82,9 @@ void TProfileChart::SetAxisRange(double lo, double hi)
     if (!(hi > lo))
         hi = lo + 1.0;
     valueAxis_->setRange(lo, hi);
+    valueAxis_->setTickType(QValueAxis::TicksDynamic);
+    valueAxis_->setTickAnchor(0.0);
+    valueAxis_->setTickInterval(NiceTickInterval(hi - lo));
 }
 
 void TProfileChart::SetValueTitle(const QString &title)

@@ -33,6 +33,7 @@ class TProfileChart : public QChartView
     QBarSet *barSet_;
     QLineSeries *curve_;
     QBarCategoryAxis *hourAxis_;
+    QValueAxis *timeAxis_;
     QValueAxis *valueAxis_;
     TDailyProfile profile_{};
     bool line_ = false;
