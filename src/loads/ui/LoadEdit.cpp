@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +27,7 @@
 #include "units/ui/EditGrid.h"
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/FmtEdit.h"
+#include "units/ui/WindowGeometry.h"
 
 namespace {
 
@@ -599,18 +599,7 @@ bool TLoadEdForm::eventFilter(QObject *watched, QEvent *event)
 
 void TLoadEdForm::restorePlacement()
 {
-    const QScreen *screen = QApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
-    TWindowPlacement p;
-    p.Left = x();
-    p.Top = y();
-    p.Width = width();
-    p.Height = height();
-    const std::string section = objectName().toStdString();
-    if (!TSettingsStore::Program().SectionExists(section))
-        return;
-    LoadWindowPlacement(TSettingsStore::Program(), section, p, false, true, area.width(), area.height());
-    setGeometry(p.Left, p.Top, std::max(p.Width, 320), std::max(p.Height, 240));
+    RestoreWindowGeometry(*this, objectName().toStdString());
 }
 
 void TLoadEdForm::savePlacement()
@@ -618,14 +607,7 @@ void TLoadEdForm::savePlacement()
     TSettingsStore &store = TSettingsStore::Program();
     TSettingsBatch batch(store);
     table_.WriteSettings(store);
-    TWindowPlacement p;
-    const QRect g = geometry();
-    p.Left = g.left();
-    p.Top = g.top();
-    p.Width = g.width();
-    p.Height = g.height();
-    p.Visible = false;
-    SaveWindowPlacement(store, objectName().toStdString(), p);
+    StoreWindowGeometry(*this, objectName().toStdString());
 }
 
 // ---- the three editors -------------------------------------------------------------------

@@ -9,6 +9,9 @@
 
 void RestoreWindowGeometry(QWidget &window, std::string_view section, bool withSize)
 {
+    // Never placed before: the window system places it (a dialog over its parent).
+    if (!TSettingsStore::Program().SectionExists(section))
+        return;
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
     TWindowPlacement p;

@@ -5,9 +5,9 @@
 
 class QWidget;
 
-// Moves and sizes the window from its section; the window's present size is the default and
-// a position off the screen is brought back onto it. With `withSize` false only the position
-// is restored.
+// Moves and sizes the window from its section; a window without a section is left where the
+// window system puts it. The window's present size is the default and a position off the
+// screen is brought back onto it. With `withSize` false only the position is restored.
 void RestoreWindowGeometry(QWidget &window, std::string_view section, bool withSize = true);
 // Writes the window's normal geometry and whether it is maximised to its section.
 void StoreWindowGeometry(const QWidget &window, std::string_view section);
