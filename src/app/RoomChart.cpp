@@ -15,7 +15,7 @@
 
 #include "engine/Node.h"
 #include "engine/Room.h"
-#include "loads/ProfileAxis.h"
+#include "loads/ui/ProfileChart.h"
 
 TChartRanges ChartRanges(const TDailyProfile &outside, const TDailyProfile &room, const TDailyProfile &cooling)
 {
@@ -41,25 +41,6 @@ TChartRanges ChartRanges(const TDailyProfile &outside, const TDailyProfile &room
     r.CoolHi = m;
     return r;
 }
-
-namespace {
-
-void setAxis(QValueAxis *axis, double lo, double hi)
-{
-    // Minimum first when it moves down, so that minimum <= maximum holds at every step.
-    if (lo <= axis->min()) {
-        axis->setMin(lo);
-        axis->setMax(hi);
-    } else {
-        axis->setMax(hi);
-        axis->setMin(lo);
-    }
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0.0);
-    axis->setTickInterval(NiceTickInterval(hi - lo));
-}
-
-} // namespace
 
 TRoomChartForm::TRoomChartForm(QWidget *parent) : QWidget(parent)
 {
@@ -129,8 +110,8 @@ TRoomChartForm::TRoomChartForm(QWidget *parent) : QWidget(parent)
     coolAxis_->setGridLineVisible(false);
     chart_->addAxis(coolAxis_, Qt::AlignRight);
     bars_->attachAxis(coolAxis_);
-    setAxis(coolAxis_, -1, 1);
-    setAxis(tempAxis_, 0, 40);
+    SetNiceAxisRange(*coolAxis_, -1, 1);
+    SetNiceAxisRange(*tempAxis_, 0, 40);
     altTemp_->setVisible(false);
 
     view_ = new QChartView(chart_, this);
@@ -165,8 +146,8 @@ void TRoomChartForm::RefreshChart(const TRoom &room, const TNode *alt)
     const TDailyProfile &cooling = room.RoomNode ? room.RoomNode->Cooling : zero;
 
     const TChartRanges r = ChartRanges(outside, roomT, cooling);
-    setAxis(tempAxis_, r.TempLo, r.TempHi);
-    setAxis(coolAxis_, r.CoolLo, r.CoolHi);
+    SetNiceAxisRange(*tempAxis_, r.TempLo, r.TempHi);
+    SetNiceAxisRange(*coolAxis_, r.CoolLo, r.CoolHi);
 
     QList<QPointF> temps;
     QList<QPointF> alts;

@@ -403,36 +403,6 @@ TEST_F(ProfileFormsTest, GeneratorShowsTheShapesFieldsAndMakesCosPulse)
     EXPECT_EQ(cell(12), "30.0");
 }
 
-// Saves pictures of the editor, the generator and the browser when KV_SCREENSHOT_DIR names a folder (for looking at the
-// layout; nothing is checked beyond the picture being made).
-TEST_F(ProfileFormsTest, EditorPicture)
-{
-    const char *dir = std::getenv("KV_SCREENSHOT_DIR");
-    if (!dir)
-        GTEST_SKIP() << "KV_SCREENSHOT_DIR not set";
-    TDailyProfile p = TemperatureDayProfile(18.0, 32.0);
-    SetupProfileEdit("%0.1f", "Temp, \u00B0C", "", true, 90.0, -60.0, pcTemperature, p);
-    ASSERT_TRUE(ShowActive(editor));
-    QTest::qWait(200);
-    const QPixmap picture = editor.grab();
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_TRUE(picture.save(QString::fromLocal8Bit(dir) + "/profile-editor.png"));
-    editor.hide();
-
-    TAutoProfileForm &gen = AutoProfileForm();
-    ASSERT_TRUE(ShowActive(gen));
-    QTest::qWait(100);
-    EXPECT_TRUE(gen.grab().save(QString::fromLocal8Bit(dir) + "/profile-generator.png"));
-    gen.hide();
-
-    TSelectProfileIniItemForm &browser = SelectProfileIniItemForm();
-    browser.Open(fs::path(KV_PROGRAM_DATA_DIR) / "Profiles.ini", "Radiation", true);
-    ASSERT_TRUE(ShowActive(browser));
-    QTest::qWait(200);
-    EXPECT_TRUE(browser.grab().save(QString::fromLocal8Bit(dir) + "/profile-browser.png"));
-    browser.reject();
-}
-
 TEST_F(ProfileFormsTest, BrowserKeepsItsSizesInTheSettings)
 {
     TProfileLibrary(library).Write("Load", "Day", Ramp(), "%0.1f");

@@ -232,9 +232,4 @@ TEST_F(ProjectStatsTest, ActivationSelectsTheFirstClockCell)
     EXPECT_EQ(form.TimeClockGrid->currentRow(), 0);
     EXPECT_EQ(form.TimeClockGrid->currentColumn(), 1);
     EXPECT_EQ(form.edFloorArea->text(), "120.0");
-    // A picture of the page for a look at its layout, when a folder is named.
-    const QString shots = qEnvironmentVariable("KV_SHOT_DIR");
-    if (!shots.isEmpty()) {
-        EXPECT_TRUE(form.grab().save(QDir(shots).filePath("room.png")));
-    }
 }

@@ -58,6 +58,32 @@ TProfileChart::TProfileChart(QWidget *parent) : QChartView(parent)
     SetProfile(profile_, false);
 }
 
+void SetNiceAxisRange(QValueAxis &axis, double lo, double hi)
+{
+    // Every step keeps the tick count small: a coarser interval goes in before a wider range,
+    // a finer one after a narrower range. The minimum moves first when it moves down, so that
+    // minimum <= maximum holds throughout.
+    const double interval = NiceTickInterval(hi - lo);
+    const auto setRange = [&] {
+        if (lo <= axis.min()) {
+            axis.setMin(lo);
+            axis.setMax(hi);
+        } else {
+            axis.setMax(hi);
+            axis.setMin(lo);
+        }
+    };
+    axis.setTickType(QValueAxis::TicksDynamic);
+    axis.setTickAnchor(0.0);
+    if (interval >= axis.tickInterval()) {
+        axis.setTickInterval(interval);
+        setRange();
+    } else {
+        setRange();
+        axis.setTickInterval(interval);
+    }
+}
+
 void TProfileChart::SetProfile(const TDailyProfile &profile, bool line)
 {
     profile_ = profile;
@@ -81,10 +107,7 @@ void TProfileChart::SetAxisRange(double lo, double hi)
 {
     if (!(hi > lo))
         hi = lo + 1.0;
-    valueAxis_->setRange(lo, hi);
-    valueAxis_->setTickType(QValueAxis::TicksDynamic);
-    valueAxis_->setTickAnchor(0.0);
-    valueAxis_->setTickInterval(NiceTickInterval(hi - lo));
+    SetNiceAxisRange(*valueAxis_, lo, hi);
 }
 
 void TProfileChart::SetValueTitle(const QString &title)

@@ -10,6 +10,9 @@ class QBarSet;
 class QLineSeries;
 class QValueAxis;
 
+// Sets a value axis's range with ticks at round numbers (NiceTickInterval).
+void SetNiceAxisRange(QValueAxis &axis, double lo, double hi);
+
 class TProfileChart : public QChartView
 {
     Q_OBJECT

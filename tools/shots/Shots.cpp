@@ -1,0 +1,108 @@
+// Pictures of the program's pages and load and profile windows, for looking at their layout:
+//   xvfb-run -a kelvorin-shots OUTPUT_FOLDER
+// Runs the desktop program's main window on a new default room with settings of its own (the
+// user's settings are not touched) and saves one PNG per page or window.
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "KelvorinVersion.h"
+#include "Main.h"
+#include "engine/Room.h"
+#include "loads/ProfileLibrary.h"
+#include "loads/ui/AutoProfile.h"
+#include "loads/ui/LoadEdit.h"
+#include "loads/ui/LoadForm.h"
+#include "loads/ui/ProfileEdit.h"
+#include "loads/ui/ProfileView.h"
+#include "loads/ui/SelectProfileIniItem.h"
+#include "loads/ui/SelectSection.h"
+#include "services/DataFolders.h"
+#include "services/Settings.h"
+
+namespace {
+
+void settle(int ms = 300)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool save(QWidget &window, const QDir &folder, const QString &name)
+{
+    window.show();
+    window.raise();
+    settle();
+    const QString file = folder.filePath(name + ".png");
+    const bool ok = window.grab().save(file);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
+    window.hide();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Kelvorin");
+    QApplication::setApplicationVersion(KELVORIN_VERSION);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kelvorin-shots OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.exists() && !QDir().mkpath(folder.path())) {
+        std::fprintf(stderr, "cannot make %s\n", argv[1]);
+        return 1;
+    }
+    QTemporaryDir config;
+    TSettingsStore::SetConfigFolder(config.path().toStdString());
+    InitDataFolders("Kelvorin");
+
+    bool ok = true;
+    TMainForm main;
+    main.resize(1100, 760);
+    main.show();
+    settle();
+    const char *pages[] = {"main-room", "main-loads", "main-chart"};
+    for (int i = 0; i < main.Pages()->count() && i < 3; ++i) {
+        main.Pages()->setCurrentIndex(i);
+        settle();
+        const QString file = folder.filePath(QString(pages[i]) + ".png");
+        ok = main.grab().save(file) && ok;
+        std::printf("wrote %s\n", qPrintable(file));
+    }
+
+    TLoadForm &loads = *main.LoadSummary();
+    for (TLoadEdForm *editor : {static_cast<TLoadEdForm *>(loads.PeopleEditor()),
+                                static_cast<TLoadEdForm *>(loads.LightsEditor()),
+                                static_cast<TLoadEdForm *>(loads.EquipmentEditor())}) {
+        editor->Activate();
+        ok = save(*editor, folder, editor->objectName()) && ok;
+        editor->reject();
+    }
+
+    TDailyProfile temperature = TemperatureDayProfile(18.0, 32.0);
+    SetupProfileEdit("%0.1f", "Temp, \u00B0C", "", true, 90.0, -60.0, pcTemperature, temperature);
+    ok = save(ProfileEdForm(), folder, "profile-editor") && ok;
+    ok = save(AutoProfileForm(), folder, "profile-generator") && ok;
+    SelectProfileIniItemForm().Open(ProfileLibraryPath(), "Radiation", true);
+    ok = save(SelectProfileIniItemForm(), folder, "profile-browser") && ok;
+    ProfileViewer().SetProfile(main.Document().Room().InternalGains, "Internal Gains");
+    ok = save(ProfileViewer(), folder, "profile-viewer") && ok;
+    QStringList categories;
+    for (std::string_view name : ProfileCategories())
+        categories << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    SelectSectionForm().SetItems(categories);
+    ok = save(SelectSectionForm(), folder, "section-picker") && ok;
+
+    main.Document().MarkSaved(true); // nothing to ask at close
+    main.close();
+    return ok ? 0 : 1;
+}
