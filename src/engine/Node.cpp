@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/Room.h"
+#include "engine/StreamFactory.h"
 #include "engine/ValueStream.h"
 #include "psychro/AirStateText.h"
 #include "services/Format.h"
@@ -303,15 +304,5 @@ std::unique_ptr<TNode> CreateNodeOfClass(std::string_view className)
 std::unique_ptr<TNode> CreateNodeFromStream(std::string_view className, TValueReader &reader,
                                             TStreamContext &context)
 {
-    std::unique_ptr<TNode> node = CreateNodeOfClass(className);
-    if (!node) {
-        reader.Fail(Format("\"%s\" is not a node class", className));
-        return nullptr;
-    }
-    if (!node->ReadFromStream(reader, context) || !reader.Ok()) {
-        if (reader.Ok())
-            reader.Fail(Format("node %s could not be read", node->Name));
-        return nullptr;
-    }
-    return node;
+    return ReadCreatedFromStream(CreateNodeOfClass(className), "node", className, reader, context);
 }

@@ -4,6 +4,7 @@
 #include "construction/GlassType.h"
 #include "engine/Room.h"
 #include "engine/SparseNet.h"
+#include "engine/StreamFactory.h"
 #include "engine/ValueStream.h"
 #include "psychro/VentilationAir.h"
 #include "services/Format.h"
@@ -739,15 +740,5 @@ std::unique_ptr<TPath> CreatePathOfClass(std::string_view className)
 std::unique_ptr<TPath> CreatePathFromStream(std::string_view className, TValueReader &reader,
                                             TStreamContext &context)
 {
-    std::unique_ptr<TPath> path = CreatePathOfClass(className);
-    if (!path) {
-        reader.Fail(Format("\"%s\" is not a path class", className));
-        return nullptr;
-    }
-    if (!path->ReadFromStream(reader, context) || !reader.Ok()) {
-        if (reader.Ok())
-            reader.Fail(Format("path %s could not be read", path->Name));
-        return nullptr;
-    }
-    return path;
+    return ReadCreatedFromStream(CreatePathOfClass(className), "path", className, reader, context);
 }
