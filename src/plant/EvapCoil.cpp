@@ -8,7 +8,6 @@
 #include "plant/RefrigLib.h"
 #include "psychro/MoistAir.h"
 #include "psychro/PipeFlow.h"
-#include "psychro/Root.h"
 #include "services/Format.h"
 #include "services/ReportWriter.h"
 #include "units/Units.h"
@@ -183,12 +182,8 @@ int TEvapCoil::Solve()
     TBoilingRefrig &r = *Refrigerant.Refrig;
     const TRefrigLib &lib = r.Library();
     SetMassFlow(ma);
-    if (!(ma > 0) || !(Ao > 0) || !(Ai > 0)) {
-        Qt = Qs = 0;
-        OffCoil = OnCoil;
-        Status = hxDataError;
-        return Status;
-    }
+    if (!(ma > 0) || !(Ao > 0) || !(Ai > 0))
+        return failRating();
     // 1.
     const double te = Refrigerant.GetEvaporatingTemperature();
     Refrigerant.SetEvaporatingTemperature(te);
@@ -237,11 +232,8 @@ int TEvapCoil::Solve()
         ++pass;
     }
     passes_ = pass;
-    if (Status == hxDataError) {
-        Qt = Qs = 0;
-        OffCoil = OnCoil;
-        return Status;
-    }
+    if (Status == hxDataError)
+        return failRating();
     // 6.
     if (Status == hxNone && V > 0)
         Rate = std::clamp(Qt / V, 5.0, 20.0);
@@ -314,13 +306,11 @@ void TEvapCoil::SurfaceProfile()
                 ts = tDry;
                 q = hoEff * dAo * (air.DryBulb - ts);
             } else {
-                TWetElement w{hoEff / cp * dAo, hiWall * dAi, air.Enthalpy, tRef, P};
-                TRoot root(WetElementResidual, &w);
-                ts = root.FindRoot(tDry);
-                if (!isOk(ts))
-                    ts = tDry;
-                q = hoEff / cp * dAo * (air.Enthalpy - SatEnthalpy(ts, P));
-                dW = std::max(0.0, hoEff / cp * dAo * (air.Humidity - SatHumidity(ts, P)) / ma);
+                const TWetTransfer wet =
+                    SolveWetElement({hoEff / cp * dAo, hiWall * dAi, air.Enthalpy, tRef, P}, air.Humidity, ma, tDry);
+                ts = wet.ts;
+                q = wet.q;
+                dW = std::max(0.0, wet.dW);
             }
             if (!(q > 0))
                 q = 0;
@@ -415,15 +405,7 @@ std::string TEvapCoil::ReportHTML()
     coilHtmlRows(t, true);
     refrigerantHtmlRows(t);
     t.End();
-    t.Separator();
-    t.Begin(performanceHeading());
-    t.Row("Sensible Duty", Shown(utDutyPrim, Qs).Value, Shown(utDutyPrim, Qs).Unit);
-    t.Row("Total Duty", Shown(utDutyPrim, Qt).Value, Shown(utDutyPrim, Qt).Unit);
-    if (Qs < Qt)
-        t.Row("SHR", Format("%0.3f", Qt != 0 ? Qs / Qt : 0.0));
-    if (Status != hxNone)
-        t.Row("Solve Status", HxStatusCaption(Status));
-    t.End();
+    performanceHtml(t, performanceHeading());
     return t.Text();
 }
 

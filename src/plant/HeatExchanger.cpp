@@ -7,6 +7,7 @@
 #include "plant/Fluids.h"
 #include "psychro/AirStateText.h"
 #include "psychro/MoistAir.h"
+#include "psychro/Root.h"
 #include "services/Format.h"
 #include "services/ReportWriter.h"
 #include "units/UnitsChoice.h"
@@ -501,6 +502,14 @@ int TCoil::Size(double volume, double Q)
 
 // ---- the after-rating corrections ---------------------------------------------------------
 
+int TCoil::failRating()
+{
+    Qt = Qs = 0;
+    OffCoil = OnCoil;
+    Status = hxDataError;
+    return Status;
+}
+
 void TCoil::finishAirSide()
 {
     const double tdOn = OnCoil.DewPoint;
@@ -595,6 +604,19 @@ void TCoil::performanceLines(TRichText &out, const std::string &heading)
         out.Add(Format("SHR\t%0.3f", Qt != 0 ? Qs / Qt : 0.0));
     if (Status != hxNone)
         out.Add("Solve Status\t" + HxStatusCaption(Status));
+}
+
+void TCoil::performanceHtml(THtmlTable &t, const std::string &heading)
+{
+    t.Separator();
+    t.Begin(heading);
+    t.Row("Sensible Duty", Shown(utDutyPrim, Qs).Value, Shown(utDutyPrim, Qs).Unit);
+    t.Row("Total Duty", Shown(utDutyPrim, Qt).Value, Shown(utDutyPrim, Qt).Unit);
+    if (Qs < Qt)
+        t.Row("SHR", Format("%0.3f", Qt != 0 ? Qs / Qt : 0.0));
+    if (Status != hxNone)
+        t.Row("Solve Status", HxStatusCaption(Status));
+    t.End();
 }
 
 void TCoil::Diagnostics(TRichText &out)
@@ -785,4 +807,15 @@ double WetElementResidual(void *context, double ts)
 {
     const auto &w = *static_cast<const TWetElement *>(context);
     return w.hoCp * (w.hAir - SatEnthalpy(ts, w.P)) - w.hiA * (ts - w.tCoolant);
+}
+
+TWetTransfer SolveWetElement(TWetElement w, double W, double ma, double tStart)
+{
+    TRoot root(WetElementResidual, &w);
+    double ts = root.FindRoot(tStart);
+    if (!isOk(ts))
+        ts = tStart;
+    const double q = w.hoCp * (w.hAir - SatEnthalpy(ts, w.P));
+    const double dW = w.hoCp * (W - SatHumidity(ts, w.P)) / ma;
+    return {ts, q, dW};
 }

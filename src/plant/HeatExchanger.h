@@ -130,6 +130,17 @@ struct TWetElement {
 };
 // The imbalance at surface temperature ts, for TRoot; context is a TWetElement.
 double WetElementResidual(void *context, double ts);
+// What a wet element exchanges with air of humidity W (kg/kg) flowing at ma (kg/s): its
+// surface temperature, the heat it takes from the air (kW) and the humidity the air loses
+// (kg/kg, not limited).
+struct TWetTransfer {
+    double ts;
+    double q;
+    double dW;
+};
+// Solves the element for its surface temperature from tStart, the dry-surface estimate,
+// which stands when no root is found.
+TWetTransfer SolveWetElement(TWetElement w, double W, double ma, double tStart);
 
 // The ADP of the last solved coil: the starting ADP of the next coil created.
 double ProgramADP();
@@ -273,7 +284,10 @@ protected:
     void coilCsvFields(std::string &line);
     void coilReportSection(TReportWriter &report);
     void performanceLines(TRichText &out, const std::string &heading);
+    void performanceHtml(THtmlTable &t, const std::string &heading);
     void performanceToReport(TReportWriter &report, const std::string &heading);
+    // Ends a rating that cannot go on: no duty, the air leaves as it came, status DataError.
+    int failRating();
     // The off-coil and ADP corrections after a rating (no dehumidification, Qs above Qt).
     void finishAirSide();
     double sizeEvaluate(double A, double V, double Q, bool &failed);

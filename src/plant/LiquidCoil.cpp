@@ -6,7 +6,6 @@
 
 #include "psychro/MoistAir.h"
 #include "psychro/PipeFlow.h"
-#include "psychro/Root.h"
 #include "services/Format.h"
 #include "services/ReportWriter.h"
 #include "units/Units.h"
@@ -279,9 +278,8 @@ TColdWaterCoil::TColdWaterCoil(std::string_view maker, std::string_view modelNam
     SetFaceVelocity(DesignFaceVelocity);
 }
 
-int TColdWaterCoil::DryModel()
+template <class RatePass> int TColdWaterCoil::rateUntilSettled(RatePass ratePass)
 {
-    const double twi = Liquid.GetInletTemperature();
     Status = hxIterating;
     int pass = 0;
     double previous = Qt;
@@ -289,11 +287,8 @@ int TColdWaterCoil::DryModel()
     while (Status == hxIterating) {
         hi = InsideCoefficient();
         const double cw = Liquid.cw;
-        Cr = Ca / cw;
         overall(cw);
-        Ntu = NTUo / (Cr * NTUo / NTUi + 1);
-        e = Effectiveness(Ntu, Cr) * Fe;
-        Qmax = Ca * (OnCoil.DryBulb - twi);
+        ratePass(cw);
         Qt = e * Qmax;
         if (!isOk(Qt) || !(cw > 0) || !(ho > 0)) {
             Status = hxDataError;
@@ -308,11 +303,20 @@ int TColdWaterCoil::DryModel()
         ++pass;
     }
     passes_ += pass;
-    if (Status == hxDataError) {
-        Qt = Qs = 0;
-        OffCoil = OnCoil;
-        return Status;
-    }
+    return Status == hxDataError ? failRating() : Status;
+}
+
+int TColdWaterCoil::DryModel()
+{
+    const double twi = Liquid.GetInletTemperature();
+    const int status = rateUntilSettled([&](double cw) {
+        Cr = Ca / cw;
+        Ntu = NTUo / (Cr * NTUo / NTUi + 1);
+        e = Effectiveness(Ntu, Cr) * Fe;
+        Qmax = Ca * (OnCoil.DryBulb - twi);
+    });
+    if (status == hxDataError)
+        return status;
     OffCoil.Enthalpy = OnCoil.Enthalpy - Qt / ma;
     OffCoil.DryBulb = OnCoil.DryBulb - Qt / Ca;
     OffCoil.Pressure = OnCoil.Pressure;
@@ -330,44 +334,21 @@ int TColdWaterCoil::WetModel()
     const double P = OnCoil.Pressure;
     const double twi = Liquid.GetInletTemperature();
     const double hsi = SatEnthalpy(twi, P);
-    double hso = SatEnthalpy(Liquid.GetLeavingTemperature(), P);
-    Status = hxIterating;
-    int pass = 0;
-    double previous = Qt;
-    airSideCoefficients();
-    while (Status == hxIterating) {
-        hi = InsideCoefficient();
-        const double cw = Liquid.cw;
+    const int status = rateUntilSettled([&](double cw) {
         const double two = Liquid.GetLeavingTemperature();
+        const double hso = SatEnthalpy(two, P);
         // The saturation line's slope between the water temperatures (its tangent when
         // they meet).
         const double cs = std::fabs(twi - two) > 1e-6 ? (hsi - hso) / (twi - two)
                                                       : (SatEnthalpy(twi + 0.5, P) - SatEnthalpy(twi - 0.5, P));
         Cr = ma * cs / cw;
-        overall(cw);
         Ntu = NTUo / (Cr * NTUo / NTUi + 1);
         e = Effectiveness(Ntu, Cr) * Fe * Fwet;
         Qmax = ma * (OnCoil.Enthalpy - hsi);
-        Qt = e * Qmax;
-        if (!isOk(Qt) || !(cw > 0) || !(ho > 0)) {
-            Status = hxDataError;
-            break;
-        }
-        Liquid.ApplyDuty(Qt);
-        hso = SatEnthalpy(Liquid.GetLeavingTemperature(), P);
-        if (std::fabs(Qt - previous) < 1e-5)
-            Status = hxNone;
-        if (pass > 100)
-            Status = hxCountOut;
-        previous = Qt;
-        ++pass;
-    }
-    passes_ += pass;
-    if (Status == hxDataError) {
-        Qt = Qs = 0;
-        OffCoil = OnCoil;
-        return Status;
-    }
+    });
+    if (status == hxDataError)
+        return status;
+    const double hso = SatEnthalpy(Liquid.GetLeavingTemperature(), P);
     OffCoil.Enthalpy = OnCoil.Enthalpy - Qt / ma;
     OffCoil.DryBulb = OnCoil.DryBulb - 0.7 * Qt / Ca;
     OffCoil.Pressure = P;
@@ -387,12 +368,8 @@ int TColdWaterCoil::Solve()
     Rf = Fouling();
     Status = hxNone;
     SetMassFlow(ma);
-    if (!(ma > 0) || !(Ao > 0) || !(Ai > 0)) {
-        Qt = Qs = 0;
-        OffCoil = OnCoil;
-        Status = hxDataError;
-        return Status;
-    }
+    if (!(ma > 0) || !(Ao > 0) || !(Ai > 0))
+        return failRating();
     // 1. No coolant flow.
     if (Liquid.cw <= 0.001) {
         Qt = Qs = 0;
@@ -521,15 +498,12 @@ void TColdWaterCoil::SurfaceProfile()
                 air.DryBulb -= q / (ma * cp);
                 AirState(&air, &air, HYGRO_DB_W);
             } else {
-                TWetElement w{hoEff / cp * dAo, hiWall * dAi, air.Enthalpy, tWater, P};
-                TRoot root(WetElementResidual, &w);
-                ts = root.FindRoot(tDry);
-                if (!isOk(ts))
-                    ts = tDry;
-                q = hoEff / cp * dAo * (air.Enthalpy - SatEnthalpy(ts, P));
-                const double dW = hoEff / cp * dAo * (air.Humidity - SatHumidity(ts, P)) / ma;
+                const TWetTransfer wet =
+                    SolveWetElement({hoEff / cp * dAo, hiWall * dAi, air.Enthalpy, tWater, P}, air.Humidity, ma, tDry);
+                ts = wet.ts;
+                q = wet.q;
                 air.Enthalpy -= q / ma;
-                air.Humidity = std::max(0.0, air.Humidity - std::max(0.0, dW));
+                air.Humidity = std::max(0.0, air.Humidity - std::max(0.0, wet.dW));
                 AirState(&air, &air, HYGRO_H_W);
             }
             tWater -= q / cw;
@@ -573,15 +547,7 @@ std::string TColdWaterCoil::ReportHTML()
     coilHtmlRows(t, true);
     liquidHtmlRows(t);
     t.End();
-    t.Separator();
-    t.Begin(Format("Performance (%s surface)", SurfaceStateCaption(Surface)));
-    t.Row("Sensible Duty", Shown(utDutyPrim, Qs).Value, Shown(utDutyPrim, Qs).Unit);
-    t.Row("Total Duty", Shown(utDutyPrim, Qt).Value, Shown(utDutyPrim, Qt).Unit);
-    if (Qs < Qt)
-        t.Row("SHR", Format("%0.3f", Qt != 0 ? Qs / Qt : 0.0));
-    if (Status != hxNone)
-        t.Row("Solve Status", HxStatusCaption(Status));
-    t.End();
+    performanceHtml(t, Format("Performance (%s surface)", SurfaceStateCaption(Surface)));
     return t.Text();
 }
 

@@ -101,6 +101,11 @@ public:
     int ProfilePasses() const { return profilePasses_; }
 
 private:
+    // The rating loop of both surface models: each pass works out hi and the overall
+    // coefficient, lets `ratePass(cw)` set Cr, Ntu, e and Qmax, and feeds Qt = e Qmax back
+    // to the liquid until Qt settles. Returns the status; a data error clears the duties.
+    template <class RatePass> int rateUntilSettled(RatePass ratePass);
+
     int passes_ = 0;
     int profilePasses_ = 0;
 };
