@@ -7,27 +7,28 @@
 
 namespace {
 
-void BM_ColdWaterSolve(benchmark::State &state)
+// Repeated solves of one coil; `restart` puts back what a solve changes before the next.
+template <class Coil, class Restart> void solveCoil(benchmark::State &state, Restart restart)
 {
-    TColdWaterCoil coil;
+    Coil coil;
     int passes = 0;
     for (auto _ : state) {
-        coil.Liquid.SetLeavingTemperature(12);
+        restart(coil);
         benchmark::DoNotOptimize(coil.Solve());
         passes = coil.Passes();
     }
     state.counters["passes"] = passes;
     state.counters["Qt"] = coil.Qt;
 }
-BENCHMARK(BM_ColdWaterSolve)->Unit(benchmark::kMicrosecond);
 
-void BM_ColdWaterSize(benchmark::State &state)
+// Sizing a new coil for the duty state.range(0) kW.
+template <class Coil> void sizeCoil(benchmark::State &state)
 {
     const double Q = static_cast<double>(state.range(0));
     int evaluations = 0;
     int status = 0;
     for (auto _ : state) {
-        TColdWaterCoil coil;
+        Coil coil;
         status = coil.Size(0, Q);
         evaluations = coil.Evaluations();
         benchmark::DoNotOptimize(coil.Qt);
@@ -35,60 +36,41 @@ void BM_ColdWaterSize(benchmark::State &state)
     state.counters["evaluations"] = evaluations;
     state.counters["status"] = status;
 }
-BENCHMARK(BM_ColdWaterSize)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
 
-void BM_ColdWaterSurfaceProfile(benchmark::State &state)
+// The surface profile of a solved coil; `element` is the profile element kept alive.
+template <class Coil> void profileCoil(benchmark::State &state, int element)
 {
-    TColdWaterCoil coil;
+    Coil coil;
     coil.Solve();
     for (auto _ : state) {
         coil.SurfaceProfile();
-        benchmark::DoNotOptimize(coil.Profile[0][99]);
+        benchmark::DoNotOptimize(coil.Profile[0][element]);
     }
     state.counters["passes"] = coil.ProfilePasses();
 }
+
+void BM_ColdWaterSolve(benchmark::State &state)
+{
+    solveCoil<TColdWaterCoil>(state, [](TColdWaterCoil &coil) { coil.Liquid.SetLeavingTemperature(12); });
+}
+BENCHMARK(BM_ColdWaterSolve)->Unit(benchmark::kMicrosecond);
+
+void BM_ColdWaterSize(benchmark::State &state) { sizeCoil<TColdWaterCoil>(state); }
+BENCHMARK(BM_ColdWaterSize)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
+
+void BM_ColdWaterSurfaceProfile(benchmark::State &state) { profileCoil<TColdWaterCoil>(state, 99); }
 BENCHMARK(BM_ColdWaterSurfaceProfile)->Unit(benchmark::kMicrosecond);
 
 void BM_EvapSolve(benchmark::State &state)
 {
-    TEvapCoil coil;
-    int passes = 0;
-    for (auto _ : state) {
-        coil.Qt = 0;
-        benchmark::DoNotOptimize(coil.Solve());
-        passes = coil.Passes();
-    }
-    state.counters["passes"] = passes;
-    state.counters["Qt"] = coil.Qt;
+    solveCoil<TEvapCoil>(state, [](TEvapCoil &coil) { coil.Qt = 0; });
 }
 BENCHMARK(BM_EvapSolve)->Unit(benchmark::kMicrosecond);
 
-void BM_EvapSize(benchmark::State &state)
-{
-    const double Q = static_cast<double>(state.range(0));
-    int evaluations = 0;
-    int status = 0;
-    for (auto _ : state) {
-        TEvapCoil coil;
-        status = coil.Size(0, Q);
-        evaluations = coil.Evaluations();
-        benchmark::DoNotOptimize(coil.Qt);
-    }
-    state.counters["evaluations"] = evaluations;
-    state.counters["status"] = status;
-}
+void BM_EvapSize(benchmark::State &state) { sizeCoil<TEvapCoil>(state); }
 BENCHMARK(BM_EvapSize)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
 
-void BM_EvapSurfaceProfile(benchmark::State &state)
-{
-    TEvapCoil coil;
-    coil.Solve();
-    for (auto _ : state) {
-        coil.SurfaceProfile();
-        benchmark::DoNotOptimize(coil.Profile[0][0]);
-    }
-    state.counters["passes"] = coil.ProfilePasses();
-}
+void BM_EvapSurfaceProfile(benchmark::State &state) { profileCoil<TEvapCoil>(state, 0); }
 BENCHMARK(BM_EvapSurfaceProfile)->Unit(benchmark::kMicrosecond);
 
 } // namespace
