@@ -1,11 +1,15 @@
 // Rating and sizing of the chilled-water coil and the evaporator at the plant designer's
 // default sizes. The counters give the solve passes and the sizing evaluations.
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 #include "plant/EvapCoil.h"
 #include "plant/LiquidCoil.h"
 
 namespace {
+
+// The shipped coil catalogue and refrigerant data (the coils' patterns come from them).
+const bool dataFolder = ::setenv("KELVORIN_COMMON_DIR", KV_COMMON_DATA_DIR "/", 0) == 0;
 
 // Repeated solves of one coil; `restart` puts back what a solve changes before the next.
 template <class Coil, class Restart> void solveCoil(benchmark::State &state, Restart restart)
