@@ -185,8 +185,8 @@ public:
     // the counts are missing or not numbers. Rows and columns announced beyond the lines and
     // cells the text holds (and the standard column count) are not made.
     bool SetDefaultSummaryText(std::string_view text);
-    // "Default": writes the file (atomically); false with a message when it cannot be
-    // written. "Reset": reads it and runs Recalculate; false (table unchanged) when it is
+    // "Default": writes the file (atomically); false when it cannot be written (the window
+    // says so). "Reset": reads it and runs Recalculate; false (table unchanged) when it is
     // missing.
     bool SaveDefaultSummary(const std::string &path) const;
     bool LoadDefaultSummary(const std::string &path);
