@@ -634,3 +634,22 @@ TEST_F(MainFormTest, ALoadTypedOnTheLoadPageReachesTheSolve)
     // 18 W/m² more over the room's floor, all of it at the office hours' peak.
     EXPECT_GT(form->LastResult().Results.Peak, before + 0.5 * 0.018 * form->Document().Room().FloorArea);
 }
+
+TEST_F(MainFormTest, OpeningTheExampleRoomsLeavesThemSaved)
+{
+    show();
+    // The pages refresh from the opened room; showing its loads must not count as a change.
+    for (const char *name : {"small-office.kvd", "corner-office.kvd", "meeting-room.kvd"}) {
+        const QString file = QString(KV_SOURCE_DIR "/examples/") + name;
+        const bool solvedInFile = [&] {
+            TRoomDocument probe;
+            probe.Start();
+            return probe.Open(file.toStdString()).Solved;
+        }();
+        ASSERT_TRUE(form->OpenFile(file)) << name;
+        form->Pages()->setCurrentWidget(form->LoadSummary());
+        form->Pages()->setCurrentWidget(form->RoomDetails());
+        EXPECT_TRUE(form->Document().IsSaved()) << name;
+        EXPECT_EQ(form->Document().IsSolved(), solvedInFile) << name;
+    }
+}
