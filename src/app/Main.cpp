@@ -28,6 +28,7 @@
 #include "SolveStatus.h"
 #include "engine/Node.h"
 #include "engine/Room.h"
+#include "loads/ui/DataFileEditor.h"
 #include "loads/ui/LoadForm.h"
 #include "loads/ui/ProjectStats.h"
 #include "services/DataFolders.h"
@@ -110,6 +111,7 @@ TMainForm::TMainForm(QWidget *parent)
     SendMail = defaultSendMail;
     OpenUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     ProcessPendingInput = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+    EditDataFile = [this](const QString &path) { return ::EditDataFile(this, path); };
 
     readWindowSettings();
 
@@ -194,6 +196,8 @@ void TMainForm::createActions()
     ActionViewTree = make(tr("Network Tree &View"), "View");
     ActionDockAll = make(tr("Dock All &Windows"), "View");
     ActionDockAll->setEnabled(false);
+    ActionMaterials = make(tr("&Building Materials"), "Database");
+    ActionGlassTypes = make(tr("&Glass Type Editor"), "Database");
 
     ActionHelp = make(tr("&Contents"), "Help");
     ActionHelp->setToolTip(tr("Help"));
@@ -233,6 +237,8 @@ void TMainForm::createActions()
     });
     connect(ActionViewTree, &QAction::triggered, this, &TMainForm::ShowNetworkTree);
     connect(ActionDockAll, &QAction::triggered, this, &TMainForm::DockAllWindows);
+    connect(ActionMaterials, &QAction::triggered, this, &TMainForm::EditMaterials);
+    connect(ActionGlassTypes, &QAction::triggered, this, &TMainForm::EditGlassTypes);
 
     connect(ActionHelp, &QAction::triggered, this,
             [this] { OpenUrl(QUrl::fromLocalFile(programFile(QStringLiteral("Help/Kelvorin.htm")))); });
@@ -288,10 +294,15 @@ void TMainForm::createMenus()
     QMenu *view = menuBar()->addMenu(tr("&View"));
     viewMenu_ = view;
     view->addAction(ActionViewChart);
+    viewActions_[static_cast<int>(TMainView::RoomChart)] = ActionViewChart;
     viewSeparator_ = view->addSeparator();
     view->addAction(ActionViewTree);
     view->addSeparator();
     view->addAction(ActionDockAll);
+
+    QMenu *database = menuBar()->addMenu(tr("&Database"));
+    database->addAction(ActionMaterials);
+    database->addAction(ActionGlassTypes);
 
     QMenu *calc = menuBar()->addMenu(tr("&Calculate"));
     calc->addAction(ActionSolveNoCool);
@@ -814,6 +825,25 @@ void TMainForm::ShowNetworkTree()
     tree_->raise();
 }
 
+// ---- databases -----------------------------------------------------------------------------
+
+void TMainForm::EditMaterials()
+{
+    if (solving_)
+        return;
+    EditDataFile(QString::fromStdString(SharedDataFolder()) + QStringLiteral("materials.dat"));
+}
+
+void TMainForm::EditGlassTypes()
+{
+    if (solving_)
+        return;
+    if (EditDataFile(QString::fromStdString(SharedDataFolder()) + QStringLiteral("glass.dat")) && doc_->HasRoom()) {
+        doc_->Room().RefreshFromDatabases();
+        refreshViews();
+    }
+}
+
 // ---- docking -------------------------------------------------------------------------------
 
 void TMainForm::SetMainView(TMainView which, QWidget *view, const QString &menuCaption)
@@ -827,7 +857,13 @@ void TMainForm::SetMainView(TMainView which, QWidget *view, const QString &menuC
     if (!menuCaption.isEmpty()) {
         auto *a = new QAction(menuCaption, this);
         setCategory(a, "View");
-        viewMenu_->insertAction(viewSeparator_, a);
+        // The View entries follow the page order.
+        QAction *before = viewSeparator_;
+        for (int i = std::size(viewActions_) - 1; i > slot; --i)
+            if (viewActions_[i])
+                before = viewActions_[i];
+        viewMenu_->insertAction(before, a);
+        viewActions_[slot] = a;
         connect(a, &QAction::triggered, this, [this, view] { showView(view); });
     }
     if (!firstActivation_) {

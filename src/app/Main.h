@@ -38,6 +38,7 @@ public:
         *ActionReduce, *ActionIncrease;
     QAction *ActionLastStatus, *ActionCalcSettings;
     QAction *ActionViewChart, *ActionViewTree, *ActionDockAll;
+    QAction *ActionMaterials, *ActionGlassTypes;
     QAction *ActionHelp, *ActionTutorial, *ActionDirect, *ActionHomePage, *ActionAbout;
 
     // ---- the shared steps -----------------------------------------------------------------
@@ -65,6 +66,10 @@ public:
     void RedoLastSolve();
     void ShowCalcSettings();
     void ShowNetworkTree();
+    // "&Building Materials" and "&Glass Type Editor": the data file in the text editor; a
+    // changed glass file reaches the room's glass paths at once.
+    void EditMaterials();
+    void EditGlassTypes();
     void DockAllWindows();
     // Floats page `index` as a window of its own (not the last page).
     void FloatPage(int index);
@@ -103,6 +108,8 @@ public:
     std::function<void(const QUrl &url)> OpenUrl;
     // Lets the window handle pending input during a long solve.
     std::function<void()> ProcessPendingInput;
+    // Opens a data file in the program's text editor; true when it was saved.
+    std::function<bool(const QString &path)> EditDataFile;
 
 signals:
     // A new room or another file became current.
@@ -158,6 +165,7 @@ private:
     QWidget *views_[5] = {}; // the main views, by TMainView
     QMenu *viewMenu_ = nullptr;
     QAction *viewSeparator_ = nullptr;
+    QAction *viewActions_[5] = {}; // the View entries, by TMainView
     TRoomChartForm *chart_ = nullptr;
     TProjectStatsForm *details_ = nullptr;
     TLoadForm *loads_ = nullptr;

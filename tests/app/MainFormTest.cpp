@@ -110,10 +110,12 @@ TEST_F(MainFormTest, StartsWithTheDefaultRoomSavedAndNotSolved)
     EXPECT_EQ(form->Pages()->widget(2), form->RoomChart());
     EXPECT_EQ(form->Pages()->tabText(2), "Chart");
     QStringList viewEntries;
-    for (QAction *a : form->findChildren<QAction *>())
-        if (a->text() == "Room &Details" || a->text() == "Room &Heat Load Editor")
-            viewEntries << a->text();
-    EXPECT_EQ(viewEntries.size(), 2);
+    for (QAction *menu : form->menuBar()->actions())
+        if (menu->text() == "&View")
+            for (QAction *a : menu->menu()->actions())
+                viewEntries << (a->isSeparator() ? QString("-") : a->text());
+    EXPECT_EQ(viewEntries, (QStringList{"Room &Details", "Room &Heat Load Editor", "&Temperature && HeatLoad Chart", "-",
+                                        "Network Tree &View", "-", "Dock All &Windows"}));
     // Only the current page is shown; the others wait behind it.
     EXPECT_TRUE(form->RoomDetails()->isVisible());
     EXPECT_FALSE(form->LoadSummary()->isVisible());
@@ -652,4 +654,20 @@ TEST_F(MainFormTest, OpeningTheExampleRoomsLeavesThemSaved)
         EXPECT_TRUE(form->Document().IsSaved()) << name;
         EXPECT_EQ(form->Document().IsSolved(), solvedInFile) << name;
     }
+}
+
+TEST_F(MainFormTest, DatabaseMenuOpensTheDataFilesInTheTextEditor)
+{
+    show();
+    QStringList opened;
+    bool saved = false;
+    form->EditDataFile = [&](const QString &path) {
+        opened << QFileInfo(path).fileName();
+        return saved;
+    };
+    form->ActionMaterials->trigger();
+    saved = true;
+    form->ActionGlassTypes->trigger();
+    EXPECT_EQ(opened, (QStringList{"materials.dat", "glass.dat"}));
+    EXPECT_TRUE(form->Document().IsSaved()) << "reading the databases again is no edit of the room";
 }
