@@ -301,27 +301,25 @@ void TProjectStatsForm::edFloorAreaExit()
 
 void TProjectStatsForm::edFloorToCeilExit()
 {
-    if (!doc_.HasRoom())
-        return;
-    TRoom &room = doc_.Room();
-    const double before = room.FloorToCeil;
-    doc_.Loads.ChangeFloorToCeil(room, edFloorToCeil->Value());
-    edFloorToCeil->SetValue(room.FloorToCeil);
-    showStatus();
-    if (room.FloorToCeil != before)
-        emit roomChanged();
+    takeSizeField(*edFloorToCeil, &TRoom::FloorToCeil, &TInternalLoads::ChangeFloorToCeil);
 }
 
 void TProjectStatsForm::edOutsideVelExit()
 {
+    takeSizeField(*edOutsideVel, &TRoom::OutsideVel, &TInternalLoads::ChangeOutsideVel);
+}
+
+void TProjectStatsForm::takeSizeField(TFmtEdit &edit, double TRoom::*field,
+                                      void (TInternalLoads::*change)(TRoom &, double))
+{
     if (!doc_.HasRoom())
         return;
     TRoom &room = doc_.Room();
-    const double before = room.OutsideVel;
-    doc_.Loads.ChangeOutsideVel(room, edOutsideVel->Value());
-    edOutsideVel->SetValue(room.OutsideVel);
+    const double before = room.*field;
+    (doc_.Loads.*change)(room, edit.Value());
+    edit.SetValue(room.*field);
     showStatus();
-    if (room.OutsideVel != before)
+    if (room.*field != before)
         emit roomChanged();
 }
 

@@ -17,6 +17,8 @@ class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 class TFmtEdit;
+class TInternalLoads;
+class TRoom;
 class TRoomDocument;
 
 class TProjectStatsForm : public QWidget {
@@ -72,6 +74,9 @@ private:
     void edFloorAreaExit();
     void edFloorToCeilExit();
     void edOutsideVelExit();
+    // Leaving the height or velocity box: the room takes the value through `change`, the
+    // box shows what the room kept, the infiltration follows.
+    void takeSizeField(TFmtEdit &edit, double TRoom::*field, void (TInternalLoads::*change)(TRoom &, double));
     void edPaExit();
     void TimeClockGridEdited(QTableWidgetItem *item);
     void RoomClassButtonClick();
