@@ -297,6 +297,7 @@ TEST_F(MainFormTest, PagesFloatAndDockAgainInTheirOrder)
     EXPECT_EQ(form->Pages()->widget(0), details);
     EXPECT_EQ(form->Pages()->widget(3), designer);
     EXPECT_FALSE(details->isWindow());
+    EXPECT_TRUE(form->Pages()->currentWidget()->isVisible()) << "the current page is shown again";
     EXPECT_FALSE(form->ActionDockAll->isEnabled());
 }
 
