@@ -53,9 +53,7 @@ bool TRefrigState::ReadXML(TXMLFile &xml, TXMLNode parent)
 
 void TRefrigState::WriteXML(TXMLFile &xml, TXMLNode parent) const
 {
-    TXMLNode node = parent.child("refstate");
-    if (!node)
-        node = parent.append_child("refstate");
+    TXMLNode node = xml.FindPath(parent, {"refstate"}, true);
     Refrig->WriteXML(xml, node);
     xml.WriteFloat(node, "te", GetEvaporatingTemperature(), "%0.3f");
     xml.WriteFloat(node, "tc", GetCondensingTemperature(), "%0.3f");

@@ -88,9 +88,7 @@ bool TLiquidState::ReadXML(TXMLFile &xml, TXMLNode parent)
 
 void TLiquidState::WriteXML(TXMLFile &xml, TXMLNode parent) const
 {
-    TXMLNode node = parent.child("liquidstate");
-    if (!node)
-        node = parent.append_child("liquidstate");
+    TXMLNode node = xml.FindPath(parent, {"liquidstate"}, true);
     Fluid->WriteXML(xml, node);
     xml.WriteFloat(node, "designdt", designdt, "%0.3f");
     xml.WriteFloat(node, "cw", cw, "%0.3f");
