@@ -38,6 +38,7 @@
 #include "units/ui/EntryGrid.h"
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/FmtEdit.h"
+#include "units/ui/WindowGeometry.h"
 
 namespace {
 
@@ -444,29 +445,13 @@ void TMainForm::restorePlacement()
 {
     const QRect screen =
         QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1280, 1024);
-    TWindowPlacement p;
-    p.Left = 40;
-    p.Top = 40;
-    p.Width = std::min(1100, screen.width() - 80);
-    p.Height = std::min(760, screen.height() - 80);
-    p.WinState = 0;
-    LoadWindowPlacement(TSettingsStore::Program(), "MainForm", p, false, true, screen.width(), screen.height());
-    setGeometry(p.Left, p.Top, std::max(p.Width, 320), std::max(p.Height, 240));
-    if (p.WinState == 2)
-        setWindowState(Qt::WindowMaximized);
+    setGeometry(40, 40, std::min(1100, screen.width() - 80), std::min(760, screen.height() - 80));
+    RestoreWindowGeometry(*this, "MainForm");
 }
 
 void TMainForm::savePlacement()
 {
-    TWindowPlacement p;
-    const QRect g = normalGeometry();
-    p.Left = g.left();
-    p.Top = g.top();
-    p.Width = g.width();
-    p.Height = g.height();
-    p.Visible = true;
-    p.WinState = isMaximized() ? 2 : 0;
-    SaveWindowPlacement(TSettingsStore::Program(), "MainForm", p);
+    StoreWindowGeometry(*this, "MainForm");
 }
 
 QString TMainForm::programFile(const QString &relative) const
