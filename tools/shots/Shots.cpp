@@ -33,14 +33,21 @@ void settle(int ms = 300)
     loop.exec();
 }
 
+bool writePicture(QWidget &window, const QDir &folder, const QString &name)
+{
+    const QString file = folder.filePath(name + ".png");
+    const bool ok = window.grab().save(file);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
+    return ok;
+}
+
+// A window of its own: shown, pictured, hidden again.
 bool save(QWidget &window, const QDir &folder, const QString &name)
 {
     window.show();
     window.raise();
     settle();
-    const QString file = folder.filePath(name + ".png");
-    const bool ok = window.grab().save(file);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
+    const bool ok = writePicture(window, folder, name);
     window.hide();
     return ok;
 }
@@ -74,9 +81,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < main.Pages()->count() && i < 3; ++i) {
         main.Pages()->setCurrentIndex(i);
         settle();
-        const QString file = folder.filePath(QString(pages[i]) + ".png");
-        ok = main.grab().save(file) && ok;
-        std::printf("wrote %s\n", qPrintable(file));
+        ok = writePicture(main, folder, pages[i]) && ok;
     }
 
     TLoadForm &loads = *main.LoadSummary();
