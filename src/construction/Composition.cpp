@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "construction/DataFiles.h"
+#include "services/DataFolders.h"
 #include "services/IniFile.h"
 #include "services/Messages.h"
 
@@ -15,7 +16,8 @@ bool ReadComposition(const std::string &name, double &uo, double &cw, double &e)
 {
     const TIniFile ini(SharedDataFile(CompositionFileName));
     if (!ini.SectionExists(name)) {
-        ShowMessage(MissingCompositionMessage(name));
+        if (SharedDataFound()) // else the one not-found message at start said why
+            ShowMessage(MissingCompositionMessage(name));
         return false;
     }
     uo = ini.ReadFloat(name, "Uo", uo);

@@ -1,6 +1,7 @@
 #include "construction/GlassType.h"
 
 #include "construction/DataFiles.h"
+#include "services/DataFolders.h"
 #include "services/IniFile.h"
 #include "services/Messages.h"
 
@@ -15,7 +16,7 @@ bool ReadGlassType(const std::string &name, double &uo, double &cw, double &e)
     const bool exists = ini.SectionExists(name);
     if (exists)
         uo = ini.ReadFloat(name, "Uo", uo);
-    else
+    else if (SharedDataFound()) // else the one not-found message at start said why
         ShowMessage(MissingGlassTypeMessage(name));
     cw = 0.0;
     e = 0.5;

@@ -88,6 +88,58 @@ std::string FindDocumentsFolder()
     return (fs::path(home) / "Documents").string();
 }
 
+std::vector<std::string> SharedDataCandidates(const TDataFolders &folders, const std::string &xdgDataDirs)
+{
+    std::vector<std::string> out;
+    auto add = [&out](const fs::path &folder) {
+        const std::string f = withSlash(folder.lexically_normal().string());
+        if (std::find(out.begin(), out.end(), f) == out.end())
+            out.push_back(f);
+    };
+    const fs::path program(folders.ProgramFolder);
+    const fs::path programDir = program.parent_path(); // without the trailing slash
+    add(folders.MakerFolder + "Common Files");
+    add(programDir.parent_path() / "Common Files");
+    add(programDir / "Common Files");
+    add(programDir.parent_path() / "share" / "Velquire" / "Common Files");
+    std::string dirs = xdgDataDirs.empty() ? std::string("/usr/local/share:/usr/share") : xdgDataDirs;
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        const std::string dir = dirs.substr(start, end - start);
+        if (!dir.empty() && dir[0] == '/')
+            add(fs::path(dir) / "Velquire" / "Common Files");
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string SharedDataNotFoundMessage(const std::vector<std::string> &tried)
+{
+    std::string text = "The shared data files (materials, compositions, glass, ratings, refrigerants) were "
+                       "not found. Kelvorin looked for ";
+    text += SharedDataMarkerFile;
+    text += " in:\n";
+    for (const std::string &folder : tried)
+        text += "  " + folder + "\n";
+    text += "Kelvorin starts with the default room, but walls and glass have no data.\n"
+            "Set KELVORIN_COMMON_DIR to the folder that holds the shared data files, for example:\n"
+            "  KELVORIN_COMMON_DIR=\"/opt/Velquire/Common Files\" kelvorin";
+    return text;
+}
+
+std::string UserCopyPath(const std::string &fileName) { return UserFolder() + fileName; }
+
+std::string ProgramFilePath(const std::string &fileName)
+{
+    std::error_code ec;
+    const std::string user = UserCopyPath(fileName);
+    if (UserFolder() != ProgramFolder() && fs::is_regular_file(user, ec))
+        return user;
+    return ProgramFolder() + fileName;
+}
+
 const TDataFolders &InitDataFolders(const std::string &programName, const fs::path &executable)
 {
     std::error_code ec;
@@ -98,8 +150,21 @@ const TDataFolders &InitDataFolders(const std::string &programName, const fs::pa
     if (documents.empty())
         ShowError("Could not find My Documents folder location.");
     TDataFolders f = ComputeDataFolders(exe, programName, documents);
-    if (const char *common = std::getenv("KELVORIN_COMMON_DIR"); common && *common)
+    if (const char *common = std::getenv("KELVORIN_COMMON_DIR"); common && *common) {
         f.SharedDataFolder = withSlash(common);
+        f.SharedDataTried = {f.SharedDataFolder};
+    } else {
+        const char *xdg = std::getenv("XDG_DATA_DIRS");
+        f.SharedDataTried = SharedDataCandidates(f, xdg ? xdg : "");
+        const auto found = std::find_if(f.SharedDataTried.begin(), f.SharedDataTried.end(), [&ec](const std::string &d) {
+            return fs::is_regular_file(fs::path(d) / SharedDataMarkerFile, ec);
+        });
+        f.SharedDataFound = found != f.SharedDataTried.end();
+        if (f.SharedDataFound)
+            f.SharedDataFolder = *found;
+        else
+            ShowError(SharedDataNotFoundMessage(f.SharedDataTried));
+    }
     if (f.UserFolder.empty() || (fs::create_directories(f.UserFolder, ec), !fs::is_directory(f.UserFolder, ec)))
         f.UserFolder = f.ProgramFolder;
     current() = f;
