@@ -136,7 +136,7 @@ TMainForm::TMainForm(QWidget *parent)
 
     mru_.Load(TSettingsStore::Program());
     rebuildReopenMenu();
-    lastFolder_ = QString::fromStdString(ProgramFolder());
+    lastFolder_ = QString::fromStdString(UserFolder());
 
     SetPlantMode(0);
     doc_->Start();
@@ -250,14 +250,10 @@ void TMainForm::createActions()
         std::string text;
         for (const QString &line : about_->DetailLines())
             text += line.toStdString() + "\n";
-        std::filesystem::path file = std::filesystem::path(ProgramFolder()) / "Kelvorin.dat";
-        if (!WriteFileAtomically(file, text).empty()) {
-            // An installed program folder is often read-only: the user folder takes the file.
-            file = std::filesystem::path(UserFolder()) / "Kelvorin.dat";
-            if (!WriteFileAtomically(file, text).empty()) {
-                ShowError(SaveErrorMessage);
-                return;
-            }
+        const std::filesystem::path file = UserCopyPath("Kelvorin.dat");
+        if (const std::string error = WriteFileAtomically(file, text); !error.empty()) {
+            ShowError(std::string(SaveErrorMessage) + "\n" + file.string() + "\n" + error);
+            return;
         }
         const int rc = SendMail(supportMail_, QStringLiteral("Kelvorin Enquiry"),
                                 QStringLiteral("Please supply details of the Kelvorin program..."),
@@ -416,7 +412,8 @@ void TMainForm::firstActivation()
     }
     refreshViews();
     if (!startupArgs_.isEmpty())
-        OpenFile(startupArgs_.join(QLatin1Char(' ')));
+        // made absolute here, so the Reopen list finds it from any folder later
+        OpenFile(QFileInfo(startupArgs_.join(QLatin1Char(' '))).absoluteFilePath());
 }
 
 // ---- settings ------------------------------------------------------------------------------
@@ -729,7 +726,7 @@ void TMainForm::FileExportText()
     if (solving_)
         return;
     CommitPendingEdit();
-    doc_->ExportText(ProgramFolder()); // shows where the text went, or the error
+    doc_->ExportText(UserFolder()); // shows where the text went, or the error
 }
 
 // ---- solving -----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "engine/Room.h"
 #include "psychro/AirStateText.h"
+#include "services/DataFolders.h"
 #include "services/Messages.h"
 
 void TInternalLoads::Start(const TSettingsStore &store, const std::string &sharedFolder,
@@ -15,7 +16,10 @@ void TInternalLoads::Start(const TSettingsStore &store, const std::string &share
     Details.ReadDataFiles(sharedFolder);
     for (TLoadTable *t : {&People, &Lights, &Equipment}) {
         t->ReadSettings(store);
-        t->LoadDefaultSummary(programFolder + t->DefaultFileName());
+        // the user's own defaults, saved by "Default", before the shipped ones
+        const std::string user = UserCopyPath(t->DefaultFileName());
+        if (UserFolder() == programFolder || !t->LoadDefaultSummary(user))
+            t->LoadDefaultSummary(programFolder + t->DefaultFileName());
     }
 }
 

@@ -38,10 +38,9 @@ std::string ProfileCategoriesText()
 
 // ---- the library file ---------------------------------------------------------------------
 
-std::filesystem::path ProfileLibraryPath()
-{
-    return std::filesystem::path(ProgramFolder() + std::string(ProfileLibraryFileName));
-}
+std::filesystem::path ProfileLibraryPath() { return ProgramFilePath(std::string(ProfileLibraryFileName)); }
+
+std::filesystem::path ProfileLibraryWritePath() { return UserCopyPath(std::string(ProfileLibraryFileName)); }
 
 TDailyProfile ProfileFromLibraryText(std::string_view text)
 {
@@ -84,7 +83,10 @@ std::string ProfileNotFoundText(std::string_view name)
     return "Profile " + std::string(name) + " not found in " + std::string(ProfileLibraryFileName);
 }
 
-TProfileLibrary::TProfileLibrary(std::filesystem::path path) : ini_(std::move(path)) {}
+TProfileLibrary::TProfileLibrary(std::filesystem::path path, std::filesystem::path writePath)
+    : ini_(path), writePath_(writePath.empty() ? std::move(path) : std::move(writePath))
+{
+}
 
 void TProfileLibrary::Reload()
 {
@@ -121,9 +123,10 @@ std::string TProfileLibrary::Write(std::string_view section, std::string_view na
                                    std::string_view format)
 {
     TIniFile updated = ini_;
+    updated.SetFileName(writePath_);
     updated.WriteString(section, name, ProfileLibraryText(profile, format));
     if (!updated.UpdateFile(true))
-        return updated.error().empty() ? "Cannot write " + ini_.FileName().string() : updated.error();
+        return updated.error().empty() ? "Cannot write " + writePath_.string() : updated.error();
     ini_ = std::move(updated);
     return {};
 }

@@ -42,8 +42,11 @@ std::string ProfileCategoriesText();
 // ---- the library file ---------------------------------------------------------------------
 
 inline constexpr std::string_view ProfileLibraryFileName = "Profiles.ini";
-// The program folder followed by "Profiles.ini".
+// The library the program reads: the user's copy when there is one, else the shipped file of
+// the program folder.
 std::filesystem::path ProfileLibraryPath();
+// Where the program writes the library: the user folder (the shipped file stays as it is).
+std::filesystem::path ProfileLibraryWritePath();
 
 // The 24 values of a library value text: tokens split at blanks, tabs, carriage returns and
 // commas (a run counts as one), a token may be in double quotes; the first 24 tokens are
@@ -56,10 +59,12 @@ std::string ProfileLibraryText(const TDailyProfile &profile, std::string_view fo
 // "Profile <name> not found in Profiles.ini"
 std::string ProfileNotFoundText(std::string_view name);
 
-// The library file in memory. A missing file is an empty library; Write creates it.
+// The library file in memory. A missing file is an empty library; Write creates it. Read from
+// `path`; written to `writePath` (the same file when empty), which is read from then on.
 class TProfileLibrary {
 public:
-    explicit TProfileLibrary(std::filesystem::path path = ProfileLibraryPath());
+    TProfileLibrary() : TProfileLibrary(ProfileLibraryPath(), ProfileLibraryWritePath()) {}
+    explicit TProfileLibrary(std::filesystem::path path, std::filesystem::path writePath = {});
 
     const std::filesystem::path &Path() const { return ini_.FileName(); }
     // Re-reads the file.
@@ -86,6 +91,7 @@ public:
 
 private:
     TIniFile ini_;
+    std::filesystem::path writePath_;
 };
 
 // Reads a named profile into `profile`; when no value is found shows ProfileNotFoundText and

@@ -313,3 +313,20 @@ TEST(ShippedProfileLibrary, EveryCategoryHoldsWholeProfiles)
     ASSERT_TRUE(sw);
     EXPECT_EQ(*sw, FillOperatingHours(8, 17, 1.0, 0.0));
 }
+
+// The shipped library is read, the user's copy written, and read from then on.
+TEST_F(ProfileLibraryFile, WritesToTheUserCopyAndLeavesTheShippedFile)
+{
+    writeText("[Load]\nShipped=1  2\n");
+    const fs::path copy = fs::path(path_).replace_extension(".user.ini");
+    fs::remove(copy);
+    TProfileLibrary library(path_, copy);
+    EXPECT_TRUE(library.Exists("Load", "Shipped"));
+    EXPECT_EQ(library.Write("Load", "Mine", ramp(), "%0.1f"), "");
+    EXPECT_EQ(fileText(), "[Load]\nShipped=1  2\n");
+    EXPECT_EQ(library.Path(), copy);
+    const TProfileLibrary again(copy);
+    EXPECT_TRUE(again.Exists("Load", "Shipped"));
+    EXPECT_EQ(again.Read("Load", "Mine"), ramp());
+    fs::remove(copy);
+}

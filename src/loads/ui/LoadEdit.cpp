@@ -473,24 +473,20 @@ std::string TLoadEdForm::ratingFilePath() const
     return SharedDataFolder() + table_.RatingFileName();
 }
 
-std::string TLoadEdForm::defaultFilePath() const
-{
-    return ProgramFolder() + table_.DefaultFileName();
-}
-
 bool TLoadEdForm::SaveDefault()
 {
     commitEditing();
-    if (table_.SaveDefaultSummary(defaultFilePath()))
+    const std::string path = UserCopyPath(table_.DefaultFileName()); // the shipped file stays as it is
+    if (table_.SaveDefaultSummary(path))
         return true;
-    ShowError("Error saving file\n" + defaultFilePath());
+    ShowError("Error saving file\n" + path);
     return false;
 }
 
 bool TLoadEdForm::ResetToDefault()
 {
     commitEditing();
-    if (!table_.LoadDefaultSummary(defaultFilePath()))
+    if (!table_.LoadDefaultSummary(ProgramFilePath(table_.DefaultFileName())))
         return false;
     showTable();
     showResults();

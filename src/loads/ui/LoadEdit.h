@@ -104,7 +104,6 @@ private:
     void restorePlacement();
     void savePlacement();
     std::string ratingFilePath() const;
-    std::string defaultFilePath() const;
 
     TRoomDocument &doc_;
     TLoadTable &table_;

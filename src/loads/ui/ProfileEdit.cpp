@@ -70,7 +70,7 @@ private:
     mutable QPointer<QWidget> editor_;
 };
 
-TProfileEdForm::TProfileEdForm(QWidget *parent) : QDialog(parent), libraryPath_(ProfileLibraryPath())
+TProfileEdForm::TProfileEdForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName("ProfileEdForm");
     setWindowTitle(QStringLiteral("Profile Editor"));
@@ -370,19 +370,24 @@ void TProfileEdForm::ReadFromLibrary()
 {
     CommitCellEdit();
     TSelectProfileIniItemForm &browser = SelectProfileIniItemForm();
-    browser.Open(libraryPath_, qs(ProfileCategoryName(model_.Category)), model_.LineChart);
+    browser.Open(LibraryPath(), qs(ProfileCategoryName(model_.Category)), model_.LineChart);
     if (browser.exec() != QDialog::Accepted)
         return;
     const QString section = browser.SelectedSection();
     const QString key = browser.SelectedKey();
     if (key.isEmpty())
         return;
-    const TProfileLibrary library(libraryPath_);
+    const TProfileLibrary library = this->library();
     TDailyProfile values = model_.Values;
     if (!ReadLibraryProfile(library, section.toStdString(), key.toStdString(), values))
         return;
     takeProfile(key, values);
     showName(key);
+}
+
+TProfileLibrary TProfileEdForm::library() const
+{
+    return libraryPath_.empty() ? TProfileLibrary() : TProfileLibrary(libraryPath_);
 }
 
 void TProfileEdForm::WriteToLibrary()
@@ -410,7 +415,7 @@ void TProfileEdForm::WriteToLibrary()
         ShowMessage("Name may not be blank");
         return;
     }
-    TProfileLibrary library(libraryPath_);
+    TProfileLibrary library = this->library();
     if (library.Exists(section, name) &&
         AskUser(name + " profile already exists.  Overwrite?", TQuestion::YesNo, TAnswer::No) != TAnswer::Yes)
         return;

@@ -38,9 +38,10 @@ public:
     // none (the name box is then empty and Accept stores nothing).
     void SetRoom(TRoom *room);
     TRoom *Room() const { return room_; }
-    // The library file; ProfileLibraryPath() unless set.
+    // The library file, read and written; unless set, the program's library (the user's copy
+    // when there is one, written to the user folder).
     void SetLibraryPath(std::filesystem::path path) { libraryPath_ = std::move(path); }
-    const std::filesystem::path &LibraryPath() const { return libraryPath_; }
+    std::filesystem::path LibraryPath() const { return libraryPath_.empty() ? ProfileLibraryPath() : libraryPath_; }
 
     const TProfileEditModel &Model() const { return model_; }
 
@@ -84,6 +85,8 @@ private:
 
     TProfileEditModel model_;
     TRoom *room_ = nullptr;
+    TProfileLibrary library() const;
+
     std::filesystem::path libraryPath_;
     QTableWidget *grid_;
     TProfileCellDelegate *delegate_;
