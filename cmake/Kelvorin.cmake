@@ -15,6 +15,19 @@ if(KV_SANITIZE)
   target_link_options(kv_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# kv_install_program(TARGET)
+# Installs a program into the program folder and links it from <prefix>/bin, so that it is
+# on the PATH of a system-wide install (the link is relative: the installed tree can move).
+function(kv_install_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION "${KV_INSTALL_PROGRAM_DIR}")
+  install(CODE "
+    set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+    file(MAKE_DIRECTORY \"\${bin}\")
+    file(REMOVE \"\${bin}/${target}\")
+    file(CREATE_LINK \"../${KV_INSTALL_PROGRAM_DIR}/${target}\" \"\${bin}/${target}\" SYMBOLIC)
+    message(STATUS \"Linking: \${bin}/${target}\")")
+endfunction()
+
 # kv_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # A static core library; its headers are included as "<folder>/Header.h" from src/.
 function(kv_library name)

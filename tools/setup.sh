@@ -7,6 +7,7 @@ KV_PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libpugixml-dev libjpeg62-turbo-dev libgif-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  desktop-file-utils shared-mime-info xvfb xauth
 )
 
 kv_missing_packages() {

@@ -1,5 +1,6 @@
 // kelvorin: the desktop program.
 #include <QApplication>
+#include <QIcon>
 #include <exception>
 
 #include "GuiMessageSink.h"
@@ -14,6 +15,11 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName("Kelvorin");
     QApplication::setApplicationVersion(KELVORIN_VERSION);
     QApplication::setOrganizationName("Velquire");
+    QApplication::setDesktopFileName("kelvorin"); // the installed kelvorin.desktop
+    QIcon icon;
+    icon.addFile(":/icons/kelvorin-48.png");
+    icon.addFile(":/icons/kelvorin-256.png");
+    QApplication::setWindowIcon(icon);
 
     TGuiMessageSink sink;
     SetMessageSink(&sink);

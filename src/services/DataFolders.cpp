@@ -125,7 +125,7 @@ std::string SharedDataNotFoundMessage(const std::vector<std::string> &tried)
         text += "  " + folder + "\n";
     text += "Kelvorin starts with the default room, but walls and glass have no data.\n"
             "Set KELVORIN_COMMON_DIR to the folder that holds the shared data files, for example:\n"
-            "  KELVORIN_COMMON_DIR=\"/opt/Velquire/Common Files\" kelvorin";
+            "  KELVORIN_COMMON_DIR=\"/usr/local/Velquire/Common Files\" kelvorin";
     return text;
 }
 
@@ -163,7 +163,7 @@ const TDataFolders &InitDataFolders(const std::string &programName, const fs::pa
         if (f.SharedDataFound)
             f.SharedDataFolder = *found;
         else
-            ShowError(SharedDataNotFoundMessage(f.SharedDataTried));
+            ShowMessage(SharedDataNotFoundMessage(f.SharedDataTried), TMsgKind::Warning);
     }
     if (f.UserFolder.empty() || (fs::create_directories(f.UserFolder, ec), !fs::is_directory(f.UserFolder, ec)))
         f.UserFolder = f.ProgramFolder;
