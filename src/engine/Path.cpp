@@ -1,5 +1,7 @@
 #include "engine/Path.h"
 
+#include <cmath>
+
 #include "construction/Composition.h"
 #include "construction/GlassType.h"
 #include "engine/Room.h"
@@ -241,7 +243,9 @@ bool TConductionPath::ReadFromStream(TValueReader &reader, TStreamContext &conte
     // capacity follow from them.
     if (hasDatabaseEntry())
         lookup_(Composition, uo_, Cw, e_);
-    e_ = ClampResistanceFraction(e_);
+    // A share that is not a finite number stays as read, for the room's check to name it.
+    if (std::isfinite(e_))
+        e_ = ClampResistanceFraction(e_);
     conductivity_ = faceArea_ * 0.001 * uo_;
     c_ = faceArea_ * 0.001 * Cw;
     newSubPaths();

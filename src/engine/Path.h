@@ -154,6 +154,9 @@ public:
     // e (held within its bounds), then the sub-path conductances.
     void SetE(double value);
     std::string Composition = "None"; // composition or glass type; "None" when without one
+    // Named in its database: Uo, Cw and e (and so the mass node's capacity) are read from it
+    // again before every solve.
+    bool HasDatabaseEntry() const { return hasDatabaseEntry(); }
 
 protected:
     TConductionPath(TElementLookup lookup) : lookup_(lookup) {}

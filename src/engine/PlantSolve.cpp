@@ -96,8 +96,7 @@ TCommandResult TPlantSolver::Run(TPlantCommand command)
     }
     TRoomNode *node = room_.RoomNode;
     if (!node) {
-        result_.Status = 5;
-        result_.StatusText = "Unknown..";
+        refuse(std::string(InvalidRoomPrefix) + "no node in the role Room");
         return result_;
     }
 
@@ -167,6 +166,15 @@ void TPlantSolver::EnergyBalance()
     result_.Solved = status.Code == 0;
 }
 
+void TPlantSolver::refuse(const std::string &text)
+{
+    result_.Status = 5;
+    result_.StatusText = text;
+    result_.Solved = false;
+    prepared_ = false;
+    ShowError(text);
+}
+
 void TPlantSolver::PreCalc()
 {
     log("Start PreCalc");
@@ -174,6 +182,8 @@ void TPlantSolver::PreCalc()
     if (status.Code == 0) {
         room_.WatchedProfile = &room_.RoomNode->Temperature;
         EnergyBalance();
+    } else if (status.Text.starts_with(InvalidRoomPrefix)) {
+        refuse(status.Text);
     } else {
         result_.Status = status.Code;
         result_.StatusText = status.Text;
@@ -226,6 +236,12 @@ int TPlantSolver::BalanceCooling(double x)
 
 void TPlantSolver::FixedDuty()
 {
+    // This command runs on the room as the last one left it, without a preparation: the
+    // room is checked here instead.
+    if (std::string why = room_.FindInvalidValue(); !why.empty()) {
+        refuse(InvalidRoomPrefix + why);
+        return;
+    }
     TRoomNode &node = *room_.RoomNode;
     double peak = 0;
     for (double c : node.Cooling)

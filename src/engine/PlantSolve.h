@@ -50,7 +50,8 @@ struct TCommandResult {
     // The outcome of the command's last stage: SolveEnergyBalance (0 solved, 2 time-out),
     // BalanceCooling (0, 2, 5 diverged), ModulateCooling (0, 2, 3 stopped by the user,
     // 5 no solution found: a failed step or a room driven outside -20..100 °C), or 5 when
-    // the solve could not be prepared.
+    // the solve could not be prepared (among them a room that fails its check, with the
+    // status text "Invalid room: " + what and where).
     int Status = 0;
     std::string StatusText; // the main status text: "Solved..", "TimeOut..", "Failed stability criterion..."
     bool Solved = false;    // the last energy balance settled
@@ -88,6 +89,8 @@ public:
 
 private:
     void log(const std::string &line);
+    // Stops the command: status 5 with `text` as the status text, also shown as a message.
+    void refuse(const std::string &text);
 
     TRoom &room_;
     TCalcSettings settings_;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/DailyProfile.h"
@@ -196,11 +197,33 @@ public:
     double WaterFlow = 0.0;
     double ACZoneDB = 23.0;  // °C
 
+    // Nodes a room file gave a standard role that a later node of the file took, as
+    // (role, node name): the later node holds the role; the solve refuses the room while
+    // both are in it.
+    std::vector<std::pair<std::string, std::string>> SurplusRoles;
+
+    // ---- checks -------------------------------------------------------------------------
+    // Where a number the model needs is not finite (NaN or infinite): the field and the node
+    // or path, as 'node "Outside Air": relative humidity at hour 3 is not a finite number
+    // (nan)'; empty when every one is finite. Values the program computes again before it
+    // uses them are not looked at: results (loads, ventilation gains of the room's nodes,
+    // time constants), the stored conductance and capacity of walls and glass, a wall's
+    // mass capacity when its composition is named, the room node's internal gains, a
+    // pane's solar gain and the sol-air temperatures.
+    std::string FindNonFiniteValue() const;
+    // What makes the room unfit to solve, with where it is; empty when it can be solved:
+    // a number that is not finite, a value outside the range a building can have (the
+    // ranges are listed in one table beside the check), an enumeration outside its choices,
+    // two nodes in one standard role.
+    std::string FindInvalidValue() const;
+
     // ---- simulation ---------------------------------------------------------------------
     // Refreshes walls and glass from their databases, pushes the named profiles, computes
     // the sol-air temperatures, zeroes the results, sums each node's conductance, classifies
-    // the nodes and lays out the walk. 0 "Ready.." or 5 "Failed stability criterion..."
-    // when no storage is slower than the time step.
+    // the nodes and lays out the walk. 0 "Ready.."; 5 "Failed stability criterion..." when
+    // no storage is slower than the time step; 5 "Invalid room: " + what and where when
+    // FindInvalidValue finds something after the refresh and the named profiles (nothing
+    // further is then prepared).
     TSolveStatus PrepareSolve();
     // Marches the design day until the watched profile repeats within the tolerance (after
     // at least three days) or maxDays have run: 0 "Solved.." or 2 "TimeOut..".
@@ -228,5 +251,7 @@ private:
     TSparseNet net_;
 };
 
+// The start of the status text of a room that cannot be solved as it is.
+inline constexpr const char *InvalidRoomPrefix = "Invalid room: ";
 // The message shown when a sunlit wall is given the room node as its outer node.
 inline constexpr const char *OutsideRoomNodeMessage = "Outside node may not be a Room node";

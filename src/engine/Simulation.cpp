@@ -72,6 +72,8 @@ TSolveStatus TRoom::PrepareSolve()
 {
     RefreshFromDatabases();
     PushNamedProfiles();
+    if (std::string why = FindInvalidValue(); !why.empty())
+        return {5, InvalidRoomPrefix + why};
     ComputeAllSolAir();
     for (auto &node : nodes_)
         node->ResetResults();
