@@ -84,6 +84,7 @@ struct TParsed {
     bool Solved = false;
     std::string StatusText;
     std::string Why;
+    std::string Refusal; // a value the file holds that the program refuses, named for the user
 };
 
 // Fields 9 to 37 into `room`; the load blocks are checked on a scratch copy and their place
@@ -166,21 +167,28 @@ bool readRoomFields(TValueReader &r, bool legacy, TRoom &room, TSpan &loadBlocks
         const std::string role = r.ReadString();
         if (!r.Ok())
             return false;
+        // A role given twice goes to the later node; the room remembers the earlier one so
+        // that the solve can refuse the room until it is mended.
+        const auto take = [&](auto *&holder, auto *node) {
+            if (holder)
+                room.SurplusRoles.emplace_back(role, holder->Name);
+            holder = node;
+        };
         if (role == "Outside") {
-            room.Outside = added;
+            take(room.Outside, added);
         } else if (role == "Room") {
             auto *roomNode = dynamic_cast<TRoomNode *>(added);
             if (!roomNode) {
                 r.Fail(Format("node %s has the role Room but is no room node", added->Name));
                 return false;
             }
-            room.RoomNode = roomNode;
+            take(room.RoomNode, roomNode);
         } else if (role == "ACZone") {
-            room.ACZone = added;
+            take(room.ACZone, added);
         } else if (role == "Ground") {
-            room.Ground = added;
+            take(room.Ground, added);
         } else if (role == "FreshAir") {
-            room.FreshAir = added;
+            take(room.FreshAir, added);
         }
     }
     if (!r.ReadListEnd())
@@ -285,6 +293,12 @@ TParsed parse(std::string_view bytes)
         }
     } catch (const std::exception &e) {
         p.Why = std::string("the room cannot be read: ") + e.what();
+        return p;
+    }
+    // A number the model needs that is not finite refuses the file, with where it is.
+    if (std::string where = room->FindNonFiniteValue(); !where.empty()) {
+        p.Why = where;
+        p.Refusal = std::move(where);
         return p;
     }
     // Solved flag and status text: a file that ends before them is not solved.
@@ -518,6 +532,8 @@ TOpenResult TRoomDocument::OpenFromBytes(std::string bytes, const std::string &n
         result.Status = TOpenStatus::ReadError;
         result.Detail = p.Why;
         result.Message = ReadErrorMessage + name;
+        if (!p.Refusal.empty())
+            result.Message += "\n" + p.Refusal;
         ShowMessage(result.Message, TMsgKind::Error);
         // A new default room with the default loads; the time clock read stays.
         newRoom();

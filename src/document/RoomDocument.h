@@ -47,7 +47,10 @@ enum class TOpenStatus {
     NotDataFile, // wrong header or no header: nothing changed
     // A read failure after the header. When the project properties or the room-details
     // block could not be read nothing changed; a failure after them leaves a new default
-    // room with the default loads (the properties and room details read are kept).
+    // room with the default loads (the properties and room details read are kept). A room
+    // that holds a number that is not finite where the model needs one (TRoom::
+    // FindNonFiniteValue) is refused the same way, its message naming the value on a
+    // second line.
     ReadError,
 };
 
@@ -152,7 +155,8 @@ public:
     // Runs a plant command: the internal gains are pushed first, the operating hours are
     // the plant running hours of the room details, the floor area the room's. A path
     // without both ends stops the command with its message (Result.IncompletePath set).
-    // A room without a room node is not solved (status 5, "Unknown.."). The plant mode
+    // A room without a room node, or one whose values cannot be solved, is not solved
+    // (status 5, "Invalid room: " + what and where, also shown as a message). The plant mode
     // becomes the command's once the solve was prepared. On a settled solve the document is
     // solved and its status text is the load text of the result step; otherwise it is not
     // solved and the status text is the solve's ("TimeOut..", ...). The saved flag is left

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -534,4 +536,168 @@ TEST(RoomDocument, AnEmptyDocumentGetsARoomBeforeItIsUsed)
     ASSERT_TRUE(d.HasRoom());
     EXPECT_EQ(d.Room().NodeCount(), 5);
     EXPECT_FALSE(d.SaveToBytes().empty());
+}
+
+namespace {
+
+// The file's bytes with the float `from` (its first and only occurrence) written as `to`.
+std::string withFloat(std::string bytes, double from, double to)
+{
+    TValueWriter a, b;
+    a.WriteFloat(from);
+    b.WriteFloat(to);
+    const std::size_t at = bytes.find(a.Bytes());
+    EXPECT_NE(at, std::string::npos);
+    EXPECT_EQ(bytes.find(a.Bytes(), at + 1), std::string::npos);
+    if (at != std::string::npos)
+        bytes.replace(at, a.Bytes().size(), b.Bytes());
+    return bytes;
+}
+
+template <typename T> T *pathNamed(TRoom &room, const std::string &name)
+{
+    for (int i = 0; i < room.PathCount(); ++i)
+        if (room.Path(i)->Name == name)
+            return dynamic_cast<T *>(room.Path(i));
+    return nullptr;
+}
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+TEST_F(DocumentTest, NonFiniteNumbersAreRefusedOnOpenWithWhereTheyAre)
+{
+    struct Case {
+        const char *where;
+        std::function<std::string(TRoomDocument &)> bytes;
+    };
+    // Each case edits a new document and gives the bytes of its file.
+    const Case cases[] = {
+        {"node \"Outside Air\": relative humidity at hour 5 is not a finite number (nan)",
+         [](TRoomDocument &d) {
+             static_cast<TAirNode *>(d.Room().Outside)->RH[5] = NaN;
+             return d.SaveToBytes();
+         }},
+        {"node \"Room Air\": cooling at hour 13 is not a finite number (-inf)",
+         [](TRoomDocument &d) {
+             d.Room().RoomNode->Cooling[13] = -Inf;
+             return d.SaveToBytes();
+         }},
+        {"node \"AC Zone\": capacity is not a finite number (inf)",
+         [](TRoomDocument &d) {
+             d.Room().ACZone->Capacity = Inf;
+             return d.SaveToBytes();
+         }},
+        {"path \"Ventilation\": airflow is not a finite number (nan)",
+         [](TRoomDocument &d) { return withFloat(d.SaveToBytes(), d.Room().FloorArea / 5000.0, NaN); }},
+        {"path \"Contents\": specific heat is not a finite number (inf)",
+         [](TRoomDocument &d) {
+             pathNamed<TStoragePath>(d.Room(), "Contents")->Cp = Inf;
+             return d.SaveToBytes();
+         }},
+        {"path \"Floor\": face area is not a finite number (nan)",
+         [](TRoomDocument &d) {
+             pathNamed<TWallPath>(d.Room(), "Floor")->SetFaceArea(NaN);
+             return d.SaveToBytes();
+         }},
+        // The reader would otherwise put a share of 0.5 in its place.
+        {"path \"Partition\": resistance share e is not a finite number (nan)",
+         [](TRoomDocument &d) {
+             auto *wall = pathNamed<TWallPath>(d.Room(), "Partition");
+             wall->Composition = "None";
+             wall->SetE(0.3141);
+             return withFloat(d.SaveToBytes(), 0.3141, NaN);
+         }},
+        {"path \"Glass\": SHGF at hour 12 is not a finite number (nan)",
+         [](TRoomDocument &d) {
+             pathNamed<TGlassPath>(d.Room(), "Glass")->SHGF[12] = NaN;
+             return d.SaveToBytes();
+         }},
+        {"named profile \"Hot\": value at hour 0 is not a finite number (inf)",
+         [](TRoomDocument &d) {
+             d.Room().NamedProfiles.Set("Hot", FillProfile(Inf));
+             d.Room().Ground->TemperatureName = "Hot";
+             return d.SaveToBytes();
+         }},
+        {"floor area is not a finite number (nan)",
+         [](TRoomDocument &d) {
+             d.Room().FloorArea = NaN;
+             return d.SaveToBytes();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        TRoomDocument source;
+        StartDocument(source);
+        const std::string bytes = c.bytes(source);
+        sink.messages.clear();
+        TRoomDocument d;
+        StartDocument(d);
+        const TOpenResult r = d.OpenFromBytes(bytes, "bad.kvd");
+        EXPECT_EQ(r.Status, TOpenStatus::ReadError);
+        const std::string expected = std::string("File read error: invalid data file: bad.kvd\n") + c.where;
+        EXPECT_EQ(r.Message, expected);
+        EXPECT_EQ(sink.texts(), std::vector<std::string>{expected});
+        EXPECT_EQ(d.Room().PathCount(), 8); // a new default room
+        EXPECT_FALSE(d.IsSaved());
+    }
+}
+
+TEST_F(DocumentTest, NonFiniteResultsOpenAndSolveAsBefore)
+{
+    // Values the program computes again before it uses them: loads, time constants, the
+    // conductance and capacity stored with a wall.
+    doc.Room().Outside->Load[3] = NaN;
+    doc.Room().RoomNode->tc = Inf;
+    doc.Room().Ground->Ventilation[7] = NaN;
+    pathNamed<TWallPath>(doc.Room(), "Roof")->SetConductance(NaN);
+    const std::string bytes = doc.SaveToBytes();
+    TRoomDocument d;
+    StartDocument(d);
+    const TOpenResult r = d.OpenFromBytes(bytes, "results.kvd");
+    ASSERT_TRUE(r.ok()) << r.Detail;
+    EXPECT_TRUE(d.Solve(TPlantCommand::IdealCooling, TCalcSettings{}).Solved);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(DocumentTest, AnImpossibleRoomOpensButDoesNotSolve)
+{
+    doc.Room().Outside->Temperature[14] = 300;
+    const std::string bytes = doc.SaveToBytes();
+    TRoomDocument d;
+    StartDocument(d);
+    ASSERT_TRUE(d.OpenFromBytes(bytes, "hot.kvd").ok());
+    const TCommandResult r = d.Solve(TPlantCommand::IdealCooling, TCalcSettings{});
+    const std::string expected = "Invalid room: node \"Outside Air\": temperature 300 °C at hour 14 is outside -60 to 90 °C";
+    EXPECT_EQ(r.StatusText, expected);
+    EXPECT_FALSE(d.IsSolved());
+    EXPECT_EQ(d.StatusText(), expected);
+    EXPECT_EQ(sink.texts(), std::vector<std::string>{expected});
+    // mended, it solves
+    d.Room().Outside->Temperature[14] = 30;
+    EXPECT_TRUE(d.Solve(TPlantCommand::IdealCooling, TCalcSettings{}).Solved);
+}
+
+TEST_F(DocumentTest, ASecondNodeInTheRoomRoleOpensButDoesNotSolve)
+{
+    // A file that names two nodes "Room": the later one holds the role.
+    TRoom &room = doc.Room();
+    const TDailyProfile zero = FillProfile(0.0);
+    room.AddRoomNode("Second Room", zero, 0.5, 24.0, room.Pressure, "", "", zero, 0.01);
+    std::string bytes = doc.SaveToBytes();
+    // its role is written empty, the last of the node list, before the plant fresh air
+    const std::string tail = stringValue("") + std::string(1, '\0') + stringValue("Fresh Air");
+    const std::size_t at = bytes.find(tail);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, tail.size(), stringValue("Room") + std::string(1, '\0') + stringValue("Fresh Air"));
+
+    TRoomDocument d;
+    StartDocument(d);
+    ASSERT_TRUE(d.OpenFromBytes(bytes, "two.kvd").ok());
+    EXPECT_EQ(d.Room().RoomNode->Name, "Second Room");
+    EXPECT_EQ(d.Solve(TPlantCommand::IdealCooling, TCalcSettings{}).StatusText,
+              "Invalid room: two nodes in the role Room: \"Room Air\" and \"Second Room\"");
+    EXPECT_FALSE(d.IsSolved());
 }
