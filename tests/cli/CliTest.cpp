@@ -3,11 +3,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+
+#include "document/RoomDocument.h"
+#include "engine/Room.h"
+#include "services/Messages.h"
+#include "services/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -220,4 +226,43 @@ TEST_F(Cli, FixtureRoomsSolveOrSayWhyNot)
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(contains(r.out, "Outcome:       no solution (5)")) << r.out;
     EXPECT_TRUE(contains(r.err, "Can not find a solution\nTry an Ideal Cooling then Modulate...")) << r.err;
+}
+
+TEST_F(Cli, ImpossibleRoomsAreRefused)
+{
+    TCapturingSink sink;
+    TRoomDocument d;
+    d.Start(TSettingsStore::Program(), KV_COMMON_DATA_DIR "/", KV_PROGRAM_DATA_DIR "/");
+    d.NewDocument(TSettingsStore::Program());
+    auto *outside = static_cast<TAirNode *>(d.Room().Outside);
+    // an outside temperature no building sees: the file opens, the solve refuses it
+    outside->Temperature[15] = 300;
+    ASSERT_TRUE(d.Save(path("hot.kvd")).Ok);
+    // a relative humidity that is not a number: the file is refused
+    outside->Temperature[15] = 30;
+    outside->RH[4] = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_TRUE(d.Save(path("nan.kvd")).Ok);
+
+    const std::string hot = "Invalid room: node \"Outside Air\": temperature 300 °C at hour 15 is outside -60 to 90 °C";
+    for (const char *mode : {"ideal", "fixed"}) {
+        SCOPED_TRACE(mode);
+        const TRun r = run({"solve", "hot.kvd", "--mode", mode, "--json"});
+        EXPECT_EQ(r.code, 1);
+        const auto j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j["statusText"], hot);
+        EXPECT_FALSE(j["solved"].get<bool>());
+        EXPECT_TRUE(contains(r.err, hot)) << r.err;
+    }
+    const TRun info = run({"info", "hot.kvd"});
+    EXPECT_EQ(info.code, 0) << info.err;
+
+    for (const char *command : {"solve", "info"}) {
+        SCOPED_TRACE(command);
+        const TRun r = run({command, "nan.kvd"});
+        EXPECT_EQ(r.code, 3);
+        EXPECT_TRUE(contains(r.err, "File read error: invalid data file: ")) << r.err;
+        EXPECT_TRUE(contains(r.err, "node \"Outside Air\": relative humidity at hour 4 is not a finite number (nan)"))
+            << r.err;
+        EXPECT_FALSE(contains(r.out, "Solved..")) << r.out;
+    }
 }
