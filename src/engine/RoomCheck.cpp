@@ -3,6 +3,8 @@
 // have (before a solve).
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
+#include <limits>
 #include <string>
 
 #include "engine/Room.h"
@@ -73,12 +75,19 @@ constexpr TRange Ranges[] = {
 };
 // clang-format on
 
+// The table lists every quantity, in their order.
+constexpr bool InQuantityOrder()
+{
+    for (std::size_t i = 0; i < std::size(Ranges); ++i)
+        if (static_cast<std::size_t>(Ranges[i].Quantity) != i)
+            return false;
+    return std::size(Ranges) == static_cast<std::size_t>(TQuantity::Volume) + 1;
+}
+static_assert(InQuantityOrder());
+
 const TRange &RangeOf(TQuantity q)
 {
-    for (const TRange &r : Ranges)
-        if (r.Quantity == q)
-            return r;
-    return Ranges[0];
+    return Ranges[static_cast<std::size_t>(q)];
 }
 
 std::string Number(double v)
@@ -96,6 +105,16 @@ std::string NonFiniteText(double v)
     return std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf";
 }
 
+// Where a value sits: the room itself, or a node, path or named profile by name, with the
+// part of a path ("mass node ") the field belongs to. Texts are made only for a failure.
+struct TWhere {
+    const char *Kind = nullptr; // "node", "path", "named profile"; none for the room
+    const std::string *Name = nullptr;
+    const char *Part = "";
+
+    std::string Text() const { return Kind ? std::string(Kind) + " \"" + *Name + "\"" : std::string(); }
+};
+
 // Walks the room's values and keeps the first one that fails.
 class TChecker {
 public:
@@ -109,46 +128,60 @@ public:
     const std::string &Why() const { return why_; }
     bool Solving() const { return mode_ == TMode::Solve; }
 
-    // `where` names the node or path ("" for the room itself).
-    void Value(const std::string &where, const std::string &field, double v, TQuantity q, int hour = -1)
+    void Value(const TWhere &w, const char *field, double v, TQuantity q, int hour = -1)
     {
         if (Failed())
             return;
-        const std::string at = hour >= 0 ? Format(" at hour %d", hour) : std::string();
         if (!std::isfinite(v)) {
-            fail(where, field + at + " is not a finite number (" + NonFiniteText(v) + ")");
+            notFinite(w, field, v, hour);
             return;
         }
         if (!Solving())
             return;
         const TRange &r = RangeOf(q);
-        const bool ok = (r.LowIncluded ? v >= r.Low : v > r.Low) && v <= r.High;
-        if (!ok)
-            fail(where, field + " " + WithUnit(v, r.Unit) + at + " is outside " +
-                            (r.LowIncluded ? Number(r.Low) + " to " : "above " + Number(r.Low) + " up to ") +
-                            WithUnit(r.High, r.Unit));
+        if ((r.LowIncluded ? v >= r.Low : v > r.Low) && v <= r.High)
+            return;
+        fail(w, field + (" " + WithUnit(v, r.Unit)) + at(hour) + " is outside " +
+                    (r.LowIncluded ? Number(r.Low) + " to " : "above " + Number(r.Low) + " up to ") +
+                    WithUnit(r.High, r.Unit));
     }
 
-    void Profile(const std::string &where, const std::string &field, const TDailyProfile &p, TQuantity q)
+    void Profile(const TWhere &w, const char *field, const TDailyProfile &p, TQuantity q)
     {
+        // The common case first, in one pass without branches: every hour within bounds
+        // (NaN fails every comparison).
+        const TRange &r = RangeOf(q);
+        const double low = Solving() ? r.Low : -std::numeric_limits<double>::max();
+        const double high = Solving() ? r.High : std::numeric_limits<double>::max();
+        const bool lowIncluded = !Solving() || r.LowIncluded;
+        bool inside = true;
+        for (int h = 0; h < TDailyProfile::Hours; ++h)
+            inside &= (lowIncluded ? p[h] >= low : p[h] > low) & (p[h] <= high);
+        if (inside)
+            return;
         for (int h = 0; h < TDailyProfile::Hours && !Failed(); ++h)
-            Value(where, field, p[h], q, h);
+            Value(w, field, p[h], q, h);
     }
 
     // A number that only has to be finite.
-    void Finite(const std::string &where, const std::string &field, double v)
+    void Finite(const TWhere &w, const char *field, double v, int hour = -1)
     {
         if (!Failed() && !std::isfinite(v))
-            fail(where, field + " is not a finite number (" + NonFiniteText(v) + ")");
+            notFinite(w, field, v, hour);
     }
-    void FiniteProfile(const std::string &where, const std::string &field, const TDailyProfile &p)
+    void FiniteProfile(const TWhere &w, const char *field, const TDailyProfile &p)
     {
+        bool finite = true;
+        for (int h = 0; h < TDailyProfile::Hours; ++h)
+            finite &= std::isfinite(p[h]);
+        if (finite)
+            return;
         for (int h = 0; h < TDailyProfile::Hours && !Failed(); ++h)
-            Finite(where, Format("%s at hour %d", field, h), p[h]);
+            Finite(w, field, p[h], h);
     }
 
     // An enumeration (solve only): `choices` lists its values' names from 0 on.
-    void Choice(const std::string &where, const std::string &field, int v, std::initializer_list<const char *> choices)
+    void Choice(const TWhere &w, const char *field, int v, std::initializer_list<const char *> choices)
     {
         if (Failed() || !Solving() || (v >= 0 && v < static_cast<int>(choices.size())))
             return;
@@ -158,143 +191,148 @@ public:
             names += Format("%s%d (%s)", i ? ", " : "", i, c);
             ++i;
         }
-        fail(where, Format("%s %d is not one of %s", field, v, names));
+        fail(w, Format("%s %d is not one of %s", field, v, names));
     }
 
-    void Fail(const std::string &where, const std::string &what)
+    void Fail(const TWhere &w, const std::string &what)
     {
         if (!Failed())
-            fail(where, what);
+            fail(w, what);
     }
 
 private:
-    void fail(const std::string &where, const std::string &what) { why_ = where.empty() ? what : where + ": " + what; }
+    static std::string at(int hour) { return hour >= 0 ? Format(" at hour %d", hour) : std::string(); }
+    void notFinite(const TWhere &w, const char *field, double v, int hour)
+    {
+        fail(w, field + at(hour) + " is not a finite number (" + NonFiniteText(v) + ")");
+    }
+    void fail(const TWhere &w, const std::string &what)
+    {
+        const std::string where = w.Text();
+        why_ = (where.empty() ? std::string() : where + ": ") + w.Part + what;
+    }
 
     TMode mode_;
     std::string why_;
 };
 
-std::string NodeWhere(const TNode &node)
-{
-    return "node \"" + node.Name + "\"";
-}
-std::string PathWhere(const TPath &path)
-{
-    return "path \"" + path.Name + "\"";
-}
-
 struct TNodeCheck {
     bool Internal = false;        // a path's own node: its ventilation gain is used as it is
+    bool Mass = false;            // a path's mass node (a variable node)
     bool SkipTemperature = false; // recomputed before it is used (a sol-air node)
     bool SkipHeating = false;     // recomputed on reading (a pane's solar gain)
     bool SkipCapacity = false;    // recomputed before it is used (a wall's mass)
-    const char *Prefix = "";      // "mass node " for a path's node
 };
 
-void CheckNode(TChecker &c, const std::string &where, const TNode &node, const TRoom &room, TNodeCheck how)
+void CheckNode(TChecker &c, const TWhere &w, const TNode &node, const TRoom &room, TNodeCheck how)
 {
-    const std::string p = how.Prefix;
-    c.Choice(where, p + "calculation type", node.CalcType, {"Unknown", "Resistance", "Capacity", "Specified"});
+    c.Choice(w, "calculation type", node.CalcType, {"Unknown", "Resistance", "Capacity", "Specified"});
     if (!how.SkipCapacity)
-        c.Value(where, p + "capacity", node.Capacity, TQuantity::Capacity);
-    const auto *var = dynamic_cast<const TVarNode *>(&node);
+        c.Value(w, "capacity", node.Capacity, TQuantity::Capacity);
+    // A path's own nodes are known: its mass node is a variable node, its sol-air node a
+    // specified one.
+    const auto *var = how.Mass       ? static_cast<const TVarNode *>(&node)
+                      : how.Internal ? nullptr
+                                     : dynamic_cast<const TVarNode *>(&node);
     if (!how.SkipTemperature)
-        c.Profile(where, p + "temperature", node.Temperature,
-                  var ? TQuantity::SolvedTemperature : TQuantity::Temperature);
-    if (const auto *air = dynamic_cast<const TAirNode *>(&node))
-        c.Profile(where, p + "relative humidity", air->RH, TQuantity::RelHumidity);
+        c.Profile(w, "temperature", node.Temperature, var ? TQuantity::SolvedTemperature : TQuantity::Temperature);
+    if (const auto *air = var || how.Internal ? nullptr : dynamic_cast<const TAirNode *>(&node))
+        c.Profile(w, "relative humidity", air->RH, TQuantity::RelHumidity);
     if (var) {
-        c.Profile(where, p + "cooling", var->Cooling, TQuantity::Heat);
+        c.Profile(w, "cooling", var->Cooling, TQuantity::Heat);
         // The room node's heating is the internal gains of the load tables, put there when a
         // file is read and again before every solve.
         const bool gains = &node == room.RoomNode;
         if (!how.SkipHeating && (!gains || c.Solving()))
-            c.Profile(where, p + "heating", var->Heating, TQuantity::Heat);
+            c.Profile(w, "heating", var->Heating, TQuantity::Heat);
     }
-    if (const auto *roomNode = dynamic_cast<const TRoomNode *>(&node)) {
-        c.Value(where, "set-point dry bulb", roomNode->SetPoint.DryBulb, TQuantity::Temperature);
-        c.Value(where, "set-point relative humidity", roomNode->SetPoint.RelHumidity * 100.0, TQuantity::RelHumidity);
+    if (const auto *roomNode = var && !how.Internal ? dynamic_cast<const TRoomNode *>(&node) : nullptr) {
+        c.Value(w, "set-point dry bulb", roomNode->SetPoint.DryBulb, TQuantity::Temperature);
+        c.Value(w, "set-point relative humidity", roomNode->SetPoint.RelHumidity * 100.0, TQuantity::RelHumidity);
     }
     // The room's own nodes have their ventilation gains zeroed before a solve; a path's node
     // keeps what it has.
     if (how.Internal)
-        c.FiniteProfile(where, p + "ventilation gain", node.Ventilation);
+        c.FiniteProfile(w, "ventilation gain", node.Ventilation);
 }
 
 void CheckPath(TChecker &c, const TPath &path, const TRoom &room)
 {
-    const std::string where = PathWhere(path);
-    if (const auto *storage = dynamic_cast<const TStoragePath *>(&path)) {
-        c.Value(where, "conductance", storage->Conductivity(), TQuantity::Conductance);
-        c.Value(where, "capacity", storage->C(), TQuantity::Capacity);
-        c.Value(where, "surface coefficient h", storage->h, TQuantity::SurfaceCoefficient);
-        c.Value(where, "density", storage->ro, TQuantity::Density);
-        c.Value(where, "specific heat", storage->Cp, TQuantity::SpecificHeat);
-        c.Value(where, "surface area", storage->A, TQuantity::Area);
-        c.Value(where, "volume", storage->V, TQuantity::Volume);
-    } else if (const auto *element = dynamic_cast<const TConductionPath *>(&path)) {
+    const TWhere w{"path", &path.Name};
+    const auto *storage = dynamic_cast<const TStoragePath *>(&path);
+    const auto *element = storage ? nullptr : dynamic_cast<const TConductionPath *>(&path);
+    const auto *sunlit = element ? dynamic_cast<const TSunlitWallPath *>(element) : nullptr;
+    const auto *glass = element && !sunlit ? dynamic_cast<const TGlassPath *>(element) : nullptr;
+    if (storage) {
+        c.Value(w, "conductance", storage->Conductivity(), TQuantity::Conductance);
+        c.Value(w, "capacity", storage->C(), TQuantity::Capacity);
+        c.Value(w, "surface coefficient h", storage->h, TQuantity::SurfaceCoefficient);
+        c.Value(w, "density", storage->ro, TQuantity::Density);
+        c.Value(w, "specific heat", storage->Cp, TQuantity::SpecificHeat);
+        c.Value(w, "surface area", storage->A, TQuantity::Area);
+        c.Value(w, "volume", storage->V, TQuantity::Volume);
+    } else if (element) {
         // Conductance and capacity follow from these.
-        c.Value(where, "face area", element->FaceArea(), TQuantity::Area);
-        c.Value(where, "U-value", element->Uo(), TQuantity::UValue);
-        c.Value(where, "capacity per area", element->Cw, TQuantity::CapacityPerArea);
-        c.Finite(where, "resistance share e", element->e());
+        c.Value(w, "face area", element->FaceArea(), TQuantity::Area);
+        c.Value(w, "U-value", element->Uo(), TQuantity::UValue);
+        c.Value(w, "capacity per area", element->Cw, TQuantity::CapacityPerArea);
+        c.Finite(w, "resistance share e", element->e());
     } else if (const auto *vent = dynamic_cast<const TVentPath *>(&path)) {
-        c.Value(where, "airflow", vent->Airflow(), TQuantity::Airflow);
-        c.Profile(where, "switch", vent->Switch, TQuantity::Fraction);
+        c.Value(w, "airflow", vent->Airflow(), TQuantity::Airflow);
+        c.Profile(w, "switch", vent->Switch, TQuantity::Fraction);
     } else {
-        c.Value(where, "conductance", path.Conductivity(), TQuantity::Conductance);
+        c.Value(w, "conductance", path.Conductivity(), TQuantity::Conductance);
     }
-    if (const auto *sunlit = dynamic_cast<const TSunlitWallPath *>(&path)) {
-        c.Profile(where, "insolation", sunlit->Insolation, TQuantity::SolarFlux);
-        c.Choice(where, "colour", sunlit->Color, {"light", "dark"});
-        c.Choice(where, "slope", sunlit->Slope, {"vertical", "horizontal"});
+    if (sunlit) {
+        c.Profile(w, "insolation", sunlit->Insolation, TQuantity::SolarFlux);
+        c.Choice(w, "colour", sunlit->Color, {"light", "dark"});
+        c.Choice(w, "slope", sunlit->Slope, {"vertical", "horizontal"});
     }
-    const auto *glass = dynamic_cast<const TGlassPath *>(&path);
     if (glass) {
-        c.Value(where, "shading coefficient", glass->SC, TQuantity::ShadingCoefficient);
-        c.Profile(where, "SHGF", glass->SHGF, TQuantity::SolarFlux);
-        c.Profile(where, "sunlit share", glass->SolarArea, TQuantity::Fraction);
+        c.Value(w, "shading coefficient", glass->SC, TQuantity::ShadingCoefficient);
+        c.Profile(w, "SHGF", glass->SHGF, TQuantity::SolarFlux);
+        c.Profile(w, "sunlit share", glass->SolarArea, TQuantity::Fraction);
     }
-    if (const auto *capacity = dynamic_cast<const TCapacityPath *>(&path); capacity && capacity->MassNode()) {
+    const TVarNode *mass = storage ? storage->MassNode() : element ? element->MassNode() : nullptr;
+    if (mass) {
         TNodeCheck how;
         how.Internal = true;
+        how.Mass = true;
         // A pane's solar gain is computed again when the glass is read or edited.
         how.SkipHeating = glass != nullptr && !c.Solving();
-        how.Prefix = "mass node ";
         // A wall or glass named in its database takes its mass node's capacity from there
         // before every solve.
-        const auto *element = dynamic_cast<const TConductionPath *>(&path);
         how.SkipCapacity = element && element->HasDatabaseEntry() && !c.Solving();
-        CheckNode(c, where, *capacity->MassNode(), room, how);
+        CheckNode(c, TWhere{"path", &path.Name, "mass node "}, *mass, room, how);
     }
-    if (const auto *sunlit = dynamic_cast<const TSunlitWallPath *>(&path); sunlit && sunlit->SolAirNode()) {
+    if (sunlit && sunlit->SolAirNode()) {
         TNodeCheck how;
         how.Internal = true;
         how.SkipTemperature = true;
-        how.Prefix = "sol-air node ";
-        CheckNode(c, where, *sunlit->SolAirNode(), room, how);
+        CheckNode(c, TWhere{"path", &path.Name, "sol-air node "}, *sunlit->SolAirNode(), room, how);
     }
 }
 
 void CheckRoom(TChecker &c, const TRoom &room)
 {
-    c.Value("", "barometric pressure", room.Pressure, TQuantity::Pressure);
-    c.Value("", "floor area", room.FloorArea, TQuantity::FloorArea);
-    c.Value("", "floor-to-ceiling height", room.FloorToCeil, TQuantity::RoomHeight);
+    const TWhere here;
+    c.Value(here, "barometric pressure", room.Pressure, TQuantity::Pressure);
+    c.Value(here, "floor area", room.FloorArea, TQuantity::FloorArea);
+    c.Value(here, "floor-to-ceiling height", room.FloorToCeil, TQuantity::RoomHeight);
     // Settings the plant designer works with.
-    c.Finite("", "outside air velocity", room.OutsideVel);
-    c.Finite("", "airflow", room.Airflow);
-    c.Finite("", "DX suction temperature", room.DxSuction);
-    c.Finite("", "water inlet temperature", room.WaterInlet);
-    c.Finite("", "water temperature rise", room.WaterDT);
-    c.Finite("", "water flow", room.WaterFlow);
-    c.Finite("", "AC zone dry bulb", room.ACZoneDB);
-    c.FiniteProfile("", "control temperature", room.ControlTemp);
+    c.Finite(here, "outside air velocity", room.OutsideVel);
+    c.Finite(here, "airflow", room.Airflow);
+    c.Finite(here, "DX suction temperature", room.DxSuction);
+    c.Finite(here, "water inlet temperature", room.WaterInlet);
+    c.Finite(here, "water temperature rise", room.WaterDT);
+    c.Finite(here, "water flow", room.WaterFlow);
+    c.Finite(here, "AC zone dry bulb", room.ACZoneDB);
+    c.FiniteProfile(here, "control temperature", room.ControlTemp);
     for (const TNamedProfile &named : room.NamedProfiles)
-        c.FiniteProfile("named profile \"" + named.Name + "\"", "value", named.Profile);
+        c.FiniteProfile(TWhere{"named profile", &named.Name}, "value", named.Profile);
 
     for (int i = 0; i < room.NodeCount() && !c.Failed(); ++i)
-        CheckNode(c, NodeWhere(*room.Node(i)), *room.Node(i), room, TNodeCheck{});
+        CheckNode(c, TWhere{"node", &room.Node(i)->Name}, *room.Node(i), room, TNodeCheck{});
     for (int i = 0; i < room.PathCount() && !c.Failed(); ++i)
         CheckPath(c, *room.Path(i), room);
 
@@ -312,7 +350,7 @@ void CheckRoom(TChecker &c, const TRoom &room)
         for (int i = 0; i < room.NodeCount(); ++i)
             present = present || (room.Node(i)->Name == name && room.Node(i) != holder);
         if (present && holder)
-            c.Fail("", Format("two nodes in the role %s: \"%s\" and \"%s\"", role, name, holder->Name));
+            c.Fail(here, Format("two nodes in the role %s: \"%s\" and \"%s\"", role, name, holder->Name));
     }
 }
 
