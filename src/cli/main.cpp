@@ -6,6 +6,7 @@
 // that cannot be read or written.
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -20,14 +21,19 @@
 #include "KelvorinVersion.h"
 #include "document/RoomDocument.h"
 #include "engine/Room.h"
+#include "psychro/AirStateFile.h"
+#include "psychro/AirStateText.h"
+#include "psychro/Barometer.h"
+#include "psychro/LocationDatabase.h"
 #include "services/DataFolders.h"
+#include "services/FloatToStr.h"
 #include "services/Format.h"
 #include "services/Messages.h"
 #include "services/Settings.h"
 
 namespace {
 
-enum ExitCode { ExitOk = 0, ExitNotSolved = 1, ExitUsage = 2, ExitFile = 3 };
+enum ExitCode { ExitOk = 0, ExitNotSolved = 1, ExitUsage = 2, ExitFile = 3, ExitNotFound = 4 };
 
 const char *const ToolUsage = "Usage: kelvorin-cli [--help] [--version] COMMAND [ARGS...]\n"
                               "\n"
@@ -38,6 +44,8 @@ const char *const ToolUsage = "Usage: kelvorin-cli [--help] [--version] COMMAND 
                               "  solve FILE [options]         solve a room in a plant mode and print the results\n"
                               "  export-ini FILE [OUT]        write the room's text export\n"
                               "  info FILE                    list the room's properties, network, profiles and loads\n"
+                              "  air STATE [options]          the eleven properties of an air state such as \"24/17\"\n"
+                              "  location \"PLACE, REGION\"     a design location's record from the location databases\n"
                               "\n"
                               "Options:\n"
                               "  --help      show this help, or a command's help after the command\n"
@@ -45,7 +53,7 @@ const char *const ToolUsage = "Usage: kelvorin-cli [--help] [--version] COMMAND 
                               "  --folders   show the program, shared data and user folders\n"
                               "\n"
                               "Exit codes: 0 success, 1 the solve did not end \"Solved..\", 2 usage error,\n"
-                              "3 a file that cannot be read or written.\n";
+                              "3 a file that cannot be read or written, 4 a location that is not in the databases.\n";
 
 const std::map<std::string, std::string> CommandUsage = {
     {"new", "Usage: kelvorin-cli new FILE\n"
@@ -72,6 +80,23 @@ const std::map<std::string, std::string> CommandUsage = {
              "\n"
              "Lists the project properties, the nodes and paths with their kinds and links, the\n"
              "named profiles and the internal loads of FILE.\n"},
+    {"air", "Usage: kelvorin-cli air STATE [--pressure KPA] [--json]\n"
+            "\n"
+            "Prints the eleven properties of an air state as the Moist Air State dialog reads it:\n"
+            "dry bulb and wet bulb joined by a slash (\"24/17\"), or a dry bulb alone at 50 %\n"
+            "relative humidity. The dry bulb is held to -60..99 degC and the wet bulb to the dry\n"
+            "bulb; a state that fails the state check is printed with the check's message.\n"
+            "\n"
+            "  --pressure KPA  barometric pressure, 60..130 kPa (default 101.325)\n"
+            "  --json          print the properties as one JSON document\n"},
+    {"location", "Usage: kelvorin-cli location \"PLACE, REGION\" [--json]\n"
+                 "\n"
+                 "Finds a place in the design-location databases of the shared data folder and\n"
+                 "prints its record as Select Location shows it, with the barometric pressure of\n"
+                 "its altitude. REGION is the place's region or country and may be left out; case\n"
+                 "does not matter.\n"
+                 "\n"
+                 "  --json  print the record as one JSON document\n"},
 };
 
 struct UsageError : std::runtime_error {
@@ -388,6 +413,128 @@ int commandInfo(const Arguments &a)
     return ExitOk;
 }
 
+// The properties of "air": JSON key and state field, in record order.
+struct TAirProperty {
+    const char *key;
+    double TMoistAirState::*field;
+};
+const TAirProperty AirProperties[] = {
+    {"pressure_kPa", &TMoistAirState::Pressure},
+    {"dryBulb_C", &TMoistAirState::DryBulb},
+    {"wetBulb_C", &TMoistAirState::WetBulb},
+    {"enthalpy_kJ_per_kg", &TMoistAirState::Enthalpy},
+    {"humidityRatio_kg_per_kg", &TMoistAirState::Humidity},
+    {"relativeHumidity", &TMoistAirState::RelHumidity},
+    {"dewPoint_C", &TMoistAirState::DewPoint},
+    {"vapourPressure_kPa", &TMoistAirState::VapourPressure},
+    {"saturationPressure_kPa", &TMoistAirState::SatPressure},
+    {"density_kg_per_m3", &TMoistAirState::Density},
+    {"specificHeat_kJ_per_kgK", &TMoistAirState::SpecificHeat},
+};
+
+int commandAir(const Arguments &a)
+{
+    if (a.positional.size() != 1)
+        throw UsageError("air needs one STATE");
+    double pressure = 101.325;
+    if (const auto it = a.options.find("--pressure"); it != a.options.end()) {
+        const auto p = TryStrToFloat(it->second);
+        if (!p || !(*p >= 60 && *p <= 130))
+            throw UsageError("--pressure takes a pressure of 60..130 kPa, not '" + it->second + "'");
+        pressure = *p;
+    }
+    const std::string &text = a.positional[0];
+    TMoistAirState state;
+    try {
+        state = StateFromText(text, 0.5, pressure);
+    } catch (const EConvertError &e) {
+        throw UsageError("'" + text + "' is not an air state (" + e.what() + ")");
+    }
+    const std::string check = CheckState(state);
+
+    if (a.options.count("--json")) {
+        nlohmann::ordered_json out;
+        out["state"] = text;
+        for (const TAirProperty &p : AirProperties)
+            out[p.key] = state.*p.field;
+        out["text"] = NormaliseStateText(text, 0.5, pressure);
+        out["check"] = check;
+        std::printf("%s\n", out.dump(2).c_str());
+        return ExitOk;
+    }
+    std::printf("Air state:     %s\n", NormaliseStateText(text, 0.5, pressure).c_str());
+    for (const TShownRow &row : AirStateShownRows(state, "")) {
+        if (row.Caption == "Name")
+            continue;
+        std::printf("%-14s %10s %s\n", row.Caption.c_str(), row.Value.c_str(), row.Units.c_str());
+    }
+    if (!check.empty())
+        std::printf("Check:         %s\n", check.c_str());
+    return ExitOk;
+}
+
+int commandLocation(const Arguments &a)
+{
+    if (a.positional.size() != 1)
+        throw UsageError("location needs one \"PLACE, REGION\"");
+    TLocationDatabase db;
+    db.LoadIndex(SharedDataFolder());
+    if (db.Databases().empty()) {
+        std::fprintf(stderr, "kelvorin-cli: no location databases: %s%s is missing or empty\n",
+                     SharedDataFolder().c_str(), kRegionIndexFile);
+        return ExitFile;
+    }
+    const auto found = db.Find(a.positional[0]);
+    if (!found) {
+        std::fprintf(stderr, "kelvorin-cli: '%s' is not in the location databases\n", a.positional[0].c_str());
+        return ExitNotFound;
+    }
+    const TLocationRecord &r = found->Record;
+    const double pressure = BarometerPressure(r.Altitude);
+    const auto rows = LocationRecordRows(r);
+
+    if (a.options.count("--json")) {
+        nlohmann::ordered_json out;
+        out["location"] = found->LocationText;
+        out["database"] = found->Database;
+        out["record"] = found->RecordNo + 1;
+        out["records"] = db.RecordCount();
+        out["place"] = r.Place;
+        out["region"] = db.RegionName(r, kAllEntry);
+        // the record's single-precision figures as the shortest decimals that read back to them
+        auto figure = [](float v) {
+            char text[32];
+            const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+            return StrToFloat(std::string_view(text, static_cast<std::size_t>(end - text)));
+        };
+        out["latitude"] = figure(r.Latitude);
+        out["longitude"] = figure(r.Longitude);
+        out["timeZone_h"] = figure(r.TimeZone);
+        out["altitude_m"] = figure(r.Altitude);
+        out["pressure_kPa"] = pressure;
+        out["coolingDryBulb_C"] = figure(r.CoolingDryBulb);
+        out["coolingWetBulb_C"] = figure(r.CoolingWetBulb);
+        out["heatingDryBulb_C"] = figure(r.HeatingDryBulb);
+        out["windSpeed_m_per_s"] = figure(r.WindSpeed);
+        out["maxDryBulb_C"] = figure(r.MaxDryBulb);
+        out["minDryBulb_C"] = figure(r.MinDryBulb);
+        out["dailyRange_K"] = figure(r.DailyRange);
+        nlohmann::ordered_json shown;
+        for (const auto &[caption, value] : rows)
+            shown[caption] = value;
+        out["rows"] = shown;
+        std::printf("%s\n", out.dump(2).c_str());
+        return ExitOk;
+    }
+    std::printf("Location:      %s\n", found->LocationText.c_str());
+    std::printf("Database:      %s, %s\n", found->Database.c_str(),
+                LocationRecordStatus(found->RecordNo, db.RecordCount()).c_str());
+    for (const auto &[caption, value] : rows)
+        std::printf("%-14s %s\n", caption.c_str(), value.c_str());
+    std::printf("%-14s %s kPa\n", "Pressure", Format("%0.3f", pressure).c_str());
+    return ExitOk;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -421,6 +568,10 @@ int main(int argc, char **argv)
         Arguments a;
         if (command == "solve")
             a = parse(args, {"--mode", "--save"}, {"--json"});
+        else if (command == "air")
+            a = parse(args, {"--pressure"}, {"--json"});
+        else if (command == "location")
+            a = parse(args, {}, {"--json"});
         else
             a = parse(args, {}, {});
         if (a.help) {
@@ -433,6 +584,10 @@ int main(int argc, char **argv)
             return commandSolve(a);
         if (command == "export-ini")
             return commandExportIni(a);
+        if (command == "air")
+            return commandAir(a);
+        if (command == "location")
+            return commandLocation(a);
         return commandInfo(a);
     } catch (const UsageError &e) {
         std::fprintf(stderr, "kelvorin-cli: %s (see kelvorin-cli --help)\n", e.what());
