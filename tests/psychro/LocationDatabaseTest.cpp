@@ -4,6 +4,7 @@
 #include "LocationTable.h"
 #include "psychro/Barometer.h"
 #include "psychro/LocationDatabase.h"
+#include "psychro/LocationSelection.h"
 #include "services/IniFile.h"
 #include "services/Messages.h"
 
@@ -345,4 +346,43 @@ TEST(LocationTable, FaultsNameTheirLine)
             EXPECT_EQ(std::string(e.what()).rfind(c.fault, 0), 0u) << e.what();
         }
     }
+}
+
+TEST(LocationSelection, ListsFollowTheChoices)
+{
+    TCapturingSink sink;
+    TLocationSelection s;
+    s.Open(KV_COMMON_DATA_DIR);
+    // nothing saved: the first database, region and place
+    EXPECT_EQ(s.Database(), "+All");
+    EXPECT_EQ(s.Region(), "+All");
+    EXPECT_EQ(s.Places().size(), 125u);
+    EXPECT_EQ(s.Place(), "Adak (Nas)");
+    EXPECT_EQ(s.LocationText(), "Adak (Nas), AK");
+    EXPECT_EQ(s.RecordStatus().rfind("Record ", 0), 0u);
+
+    s.Open(KV_COMMON_DATA_DIR, "United States", "AK", "Juneau");
+    EXPECT_EQ(s.Regions(), (std::vector<std::string>{"+All", "AK"}));
+    EXPECT_EQ(s.Place(), "Juneau");
+    EXPECT_EQ(s.LocationText(), "Juneau, AK");
+
+    s.SelectDatabase("Austria");
+    EXPECT_EQ(s.Region(), "+All");
+    s.Preset("Wien/Hohe Warte, +All");
+    EXPECT_EQ(s.LocationText(), "Wien/Hohe Warte, Austria");
+    ASSERT_TRUE(s.Record());
+    EXPECT_NEAR(s.Record()->Altitude, 200, 1e-6);
+    EXPECT_TRUE(sink.texts().empty());
+
+    // a database without its file: the message, and the places stay
+    TempFolder dir;
+    fs::copy_file(fs::path(KV_COMMON_DATA_DIR) / "Regions.idx", dir.path / "Regions.idx");
+    fs::copy_file(fs::path(KV_COMMON_DATA_DIR) / "Austria.wdb", dir.path / "Austria.wdb");
+    s.Open(dir.path, "Austria");
+    const std::size_t places = s.Places().size();
+    EXPECT_EQ(places, 20u);
+    s.SelectDatabase("Norway");
+    ASSERT_EQ(sink.texts().size(), 1u);
+    EXPECT_EQ(sink.texts()[0], LocationDatabaseMissingMessage("Norway"));
+    EXPECT_EQ(s.Places().size(), places);
 }
