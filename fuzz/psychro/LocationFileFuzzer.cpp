@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             check(std::string_view(reinterpret_cast<const char *>(encoded.data()) + 40, 44) ==
                   std::string_view(reinterpret_cast<const char *>(original) + 40, 44));
         }
-        check(problems.size() == static_cast<std::size_t>(db.RecordCount() - sound) + (size % kLocationRecordSize ? 1 : 0));
+        check(problems.size() ==
+              static_cast<std::size_t>(db.RecordCount() - sound) + (size % kLocationRecordSize ? 1 : 0));
         for (const char *region : {"+All", "North", "South", "Land", "Isle", "Nowhere"}) {
             for (const auto &place : db.Places(region)) {
                 const auto r = db.Record(place.RecordNo);

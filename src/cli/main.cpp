@@ -53,7 +53,8 @@ const char *const ToolUsage = "Usage: kelvorin-cli [--help] [--version] COMMAND 
                               "  --folders   show the program, shared data and user folders\n"
                               "\n"
                               "Exit codes: 0 success, 1 the solve did not end \"Solved..\", 2 usage error,\n"
-                              "3 a file that cannot be read or written, 4 a location that is not in the databases.\n";
+                              "3 a file that cannot be read or written, 4 a location that is not in the\n"
+                              "location databases.\n";
 
 const std::map<std::string, std::string> CommandUsage = {
     {"new", "Usage: kelvorin-cli new FILE\n"

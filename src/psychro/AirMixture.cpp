@@ -74,6 +74,6 @@ std::string TAirMixture::Details(int item) const
     if (item < 0 || item >= static_cast<int>(items_.size()))
         return {};
     const TMoistAirState s = StateFromText(items_[static_cast<std::size_t>(item)].State, 0.5, Pressure);
-    return Format("Ha=%0.1f kJ/kg, Wa=%0.1f g/kg, Rh=%0.1f %%, Td=%0.1f °C, ro=%0.4f kg/m³, Cp=%0.3f kJ/kgK", s.Enthalpy,
-                  s.Humidity * 1000, s.RelHumidity * 100, s.DewPoint, s.Density, s.SpecificHeat);
+    return Format("Ha=%0.1f kJ/kg, Wa=%0.1f g/kg, Rh=%0.1f %%, Td=%0.1f °C, ro=%0.4f kg/m³, Cp=%0.3f kJ/kgK",
+                  s.Enthalpy, s.Humidity * 1000, s.RelHumidity * 100, s.DewPoint, s.Density, s.SpecificHeat);
 }

@@ -16,8 +16,14 @@ namespace {
 constexpr int kFields = 15;
 constexpr const char *kCrLf = "\r\n";
 
-double *fields(TMoistAirState &s) { return &s.Pressure; }
-const double *fields(const TMoistAirState &s) { return &s.Pressure; }
+double *fields(TMoistAirState &s)
+{
+    return &s.Pressure;
+}
+const double *fields(const TMoistAirState &s)
+{
+    return &s.Pressure;
+}
 
 std::string escapeXml(std::string_view s)
 {
@@ -53,8 +59,14 @@ std::string csvField(const std::string &s)
     return r + "\"";
 }
 
-bool nameStartChar(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
-bool nameChar(unsigned char c) { return nameStartChar(c) || std::isdigit(c) || c == '-' || c == '.'; }
+bool nameStartChar(unsigned char c)
+{
+    return std::isalpha(c) || c == '_' || c >= 0x80;
+}
+bool nameChar(unsigned char c)
+{
+    return nameStartChar(c) || std::isdigit(c) || c == '-' || c == '.';
+}
 
 } // namespace
 
@@ -139,9 +151,15 @@ std::vector<std::string> AirStateGridSpecs()
     return specs;
 }
 
-double AirStateRowValue(const TMoistAirState &state, int row) { return fields(state)[row - 2]; }
+double AirStateRowValue(const TMoistAirState &state, int row)
+{
+    return fields(state)[row - 2];
+}
 
-void SetAirStateRowValue(TMoistAirState &state, int row, double value) { fields(state)[row - 2] = value; }
+void SetAirStateRowValue(TMoistAirState &state, int row, double value)
+{
+    fields(state)[row - 2] = value;
+}
 
 std::vector<TShownRow> AirStateShownRows(const TMoistAirState &state, const std::string &name)
 {

@@ -6,9 +6,15 @@
 
 #include <algorithm>
 
-double BarometerAltitude(double pressure) { return Altitude(pressure); }
+double BarometerAltitude(double pressure)
+{
+    return Altitude(pressure);
+}
 
-double BarometerPressure(double altitude) { return AtmPressure(altitude); }
+double BarometerPressure(double altitude)
+{
+    return AtmPressure(altitude);
+}
 
 TBarometer::TBarometer(double pressure) : pressure_(pressure), altitude_(BarometerAltitude(pressure)) {}
 

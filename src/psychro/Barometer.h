@@ -7,10 +7,10 @@
 
 class TSettingsStore;
 
-inline constexpr double kBarometerLowPressure = 70.0;      // kPa
-inline constexpr double kBarometerHighPressure = 120.0;    // kPa
-inline constexpr double kBarometerLowAltitude = -1401.35;  // m
-inline constexpr double kBarometerHighAltitude = 3063.8;   // m
+inline constexpr double kBarometerLowPressure = 70.0;     // kPa
+inline constexpr double kBarometerHighPressure = 120.0;   // kPa
+inline constexpr double kBarometerLowAltitude = -1401.35; // m
+inline constexpr double kBarometerHighAltitude = 3063.8;  // m
 inline constexpr const char *kBarometerSection = "Barometer";
 
 // The altitude (m) of a barometric pressure (kPa), and back.

@@ -40,8 +40,8 @@ void writeU32(std::uint8_t *p, std::uint32_t v)
 // the float fields of a record in file order
 std::array<float *, 11> floatFields(TLocationRecord &r)
 {
-    return {&r.Latitude,       &r.Longitude,      &r.TimeZone,  &r.Altitude,   &r.CoolingDryBulb, &r.CoolingWetBulb,
-            &r.HeatingDryBulb, &r.WindSpeed,      &r.MaxDryBulb, &r.MinDryBulb, &r.DailyRange};
+    return {&r.Latitude,       &r.Longitude, &r.TimeZone,   &r.Altitude,   &r.CoolingDryBulb, &r.CoolingWetBulb,
+            &r.HeatingDryBulb, &r.WindSpeed, &r.MaxDryBulb, &r.MinDryBulb, &r.DailyRange};
 }
 
 std::string latin1ToUtf8(const std::uint8_t *p, std::size_t n)
@@ -143,16 +143,11 @@ std::string CheckLocationRecord(const TLocationRecord &r)
         if (static_cast<unsigned char>(c) < 0x20)
             return "the place name holds a control character";
     const TBound bounds[] = {
-        {"latitude", -90, 90, " degrees"},
-        {"longitude", -180, 180, " degrees"},
-        {"time zone", -12, 14, " h"},
-        {"altitude", -1000, 9000, " m"},
-        {"cooling dry bulb", -100, 70, " °C"},
-        {"cooling wet bulb", -100, 70, " °C"},
-        {"heating dry bulb", -100, 70, " °C"},
-        {"wind speed", 0, 100, " m/s"},
-        {"maximum dry bulb", -100, 70, " °C"},
-        {"minimum dry bulb", -100, 70, " °C"},
+        {"latitude", -90, 90, " degrees"},     {"longitude", -180, 180, " degrees"},
+        {"time zone", -12, 14, " h"},          {"altitude", -1000, 9000, " m"},
+        {"cooling dry bulb", -100, 70, " °C"}, {"cooling wet bulb", -100, 70, " °C"},
+        {"heating dry bulb", -100, 70, " °C"}, {"wind speed", 0, 100, " m/s"},
+        {"maximum dry bulb", -100, 70, " °C"}, {"minimum dry bulb", -100, 70, " °C"},
         {"daily range", 0, 60, " K"},
     };
     TLocationRecord copy = r;

@@ -56,7 +56,10 @@ void TLocationSelection::SelectRegion(const std::string &region)
         fillPlaces(Place());
 }
 
-void TLocationSelection::SelectPlace(int index) { showPlace(index); }
+void TLocationSelection::SelectPlace(int index)
+{
+    showPlace(index);
+}
 
 std::string TLocationSelection::Place() const
 {

@@ -1,8 +1,8 @@
 // A single air state: the .psx file, the clipboard and XML texts, the editing rules of the
 // "Moist Air State" dialog and the air mixture.
+#include "psychro/AirStateFile.h"
 #include "psychro/AirMixture.h"
 #include "psychro/AirStateEditor.h"
-#include "psychro/AirStateFile.h"
 #include "psychro/AirStateText.h"
 #include "services/Format.h"
 #include "services/IniFile.h"
@@ -108,7 +108,8 @@ TEST(AirStateTexts, GridClipboardAndXml)
     EXPECT_NE(xml.find("    <item code=\"cp\" caption=\"Specific Heat\" units=\"kJ/kg·K\">"), std::string::npos);
     EXPECT_EQ(xml.substr(xml.size() - 30), "  </properties>\r\n</airstate>\r\n");
 
-    const std::string tech = TechFormXml({{"Name", "Moist Air", ""}, {"Dry Bulb", "24.0", "°C"}, {"Rel Humidity", "<5", "%"}});
+    const std::string tech =
+        TechFormXml({{"Name", "Moist Air", ""}, {"Dry Bulb", "24.0", "°C"}, {"Rel Humidity", "<5", "%"}});
     EXPECT_EQ(tech, "<?xml version=\"1.0\"?>\r\n"
                     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
                     "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"

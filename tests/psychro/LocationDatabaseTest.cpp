@@ -1,9 +1,9 @@
 // Design-location databases: the record layout, the damaged-file rules, region filtering,
 // the location text, the record rows, the barometer, and the shipped files against their
 // source table.
+#include "psychro/LocationDatabase.h"
 #include "LocationTable.h"
 #include "psychro/Barometer.h"
-#include "psychro/LocationDatabase.h"
 #include "psychro/LocationSelection.h"
 #include "services/IniFile.h"
 #include "services/Messages.h"
@@ -116,8 +116,10 @@ TEST(LocationRecord, DamagedRecordsAreRefused)
         void (*spoil)(TLocationRecord &);
         const char *reason;
     } cases[] = {
-        {"NaN latitude", [](TLocationRecord &r) { r.Latitude = std::numeric_limits<float>::quiet_NaN(); }, "latitude is not a number"},
-        {"infinite wind", [](TLocationRecord &r) { r.WindSpeed = std::numeric_limits<float>::infinity(); }, "wind speed is not a number"},
+        {"NaN latitude", [](TLocationRecord &r) { r.Latitude = std::numeric_limits<float>::quiet_NaN(); },
+         "latitude is not a number"},
+        {"infinite wind", [](TLocationRecord &r) { r.WindSpeed = std::numeric_limits<float>::infinity(); },
+         "wind speed is not a number"},
         {"latitude 123", [](TLocationRecord &r) { r.Latitude = 123; }, "latitude 123 degrees is outside -90..90"},
         {"longitude -181", [](TLocationRecord &r) { r.Longitude = -181; }, "longitude"},
         {"altitude 20 km", [](TLocationRecord &r) { r.Altitude = 20000; }, "altitude"},
@@ -195,10 +197,9 @@ TEST(LocationDatabase, RecordRows)
     const auto rows = LocationRecordRows(r);
     ASSERT_EQ(rows.size(), 10u);
     const std::pair<std::string, std::string> expected[] = {
-        {"Latitude", "33.93S"},        {"Longitude", "0.00E"},        {"TimeZone", "10W"},
-        {"Altitude", "100 m"},         {"Cooling", "30.0/20.0 °C"},   {"Heating", "-5.0 °C"},
-        {"Wind Speed", "3.0 m/s"},     {"Max DryBulb", "35.0 °C"},    {"Min DryBulb", "-10.0 °C"},
-        {"DB Range", "9.0 °C"},
+        {"Latitude", "33.93S"},      {"Longitude", "0.00E"}, {"TimeZone", "10W"},       {"Altitude", "100 m"},
+        {"Cooling", "30.0/20.0 °C"}, {"Heating", "-5.0 °C"}, {"Wind Speed", "3.0 m/s"}, {"Max DryBulb", "35.0 °C"},
+        {"Min DryBulb", "-10.0 °C"}, {"DB Range", "9.0 °C"},
     };
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i], expected[i]);

@@ -37,7 +37,7 @@ std::vector<std::string> splitCsv(std::string_view line, int lineNo)
     return fields;
 }
 
-const char *const kValueColumns[] = {"Latitude",       "Longitude",      "TimeZone",   "Altitude",
+const char *const kValueColumns[] = {"Latitude",       "Longitude",      "TimeZone",       "Altitude",
                                      "CoolingDryBulb", "CoolingWetBulb", "HeatingDryBulb", "WindSpeed",
                                      "MaxDryBulb",     "MinDryBulb",     "DailyRange"};
 
