@@ -357,7 +357,7 @@ TEST(LocationSelection, ListsFollowTheChoices)
     // nothing saved: the first database, region and place
     EXPECT_EQ(s.Database(), "+All");
     EXPECT_EQ(s.Region(), "+All");
-    EXPECT_EQ(s.Places().size(), 125u);
+    EXPECT_EQ(s.Places().size(), 146u);
     EXPECT_EQ(s.Place(), "Adak (Nas)");
     EXPECT_EQ(s.LocationText(), "Adak (Nas), AK");
     EXPECT_EQ(s.RecordStatus().rfind("Record ", 0), 0u);

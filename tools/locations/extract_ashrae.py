@@ -42,18 +42,27 @@ SOURCE = ("ASHRAE Climate Design Data 2013, yearly design conditions; "
 COUNTRY_NAMES = {
     "AUS": "Australia",
     "AUT": "Austria",
+    "BRA": "Brazil",
     "BRN": "Brunei",
     "CAN": "Canada",
+    "COL": "Colombia",
+    "CRI": "Costa Rica",
     "EGY": "Egypt",
+    "GTM": "Guatemala",
+    "GUF": "French Guiana",
+    "HND": "Honduras",
     "IDN": "Indonesia",
     "KEN": "Kenya",
     "KOR": "South Korea",
     "LBY": "Libya",
     "MUS": "Mauritius",
+    "NIC": "Nicaragua",
     "NOR": "Norway",
     "NZL": "New Zealand",
+    "PAN": "Panama",
     "REU": "Reunion",
     "USA": "United States",
+    "VEN": "Venezuela",
 }
 
 FIELDS = [
