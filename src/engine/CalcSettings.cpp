@@ -13,6 +13,7 @@ TCalcSettings TCalcSettings::Load(const TSettingsStore &store)
     s.Tolerance = TryStrToFloat(store.ReadString(Section, "Tolerance", "1.0E-5")).value_or(defaults.Tolerance);
     s.FixedPlantFactor =
         TryStrToFloat(store.ReadString(Section, "FixedPlantFactor", "0.68")).value_or(defaults.FixedPlantFactor);
+    s.Scheme = SchemeFromName(store.ReadString(Section, "Scheme", "Classic")).value_or(TSolveScheme::Classic);
     return s;
 }
 
@@ -21,5 +22,6 @@ bool TCalcSettings::Save(TSettingsStore &store) const
     bool ok = store.WriteString(Section, "MaxIts", std::to_string(MaxIts));
     ok = store.WriteString(Section, "Tolerance", FloatToStr(Tolerance)) && ok;
     ok = store.WriteString(Section, "FixedPlantFactor", FloatToStr(FixedPlantFactor)) && ok;
+    ok = store.WriteString(Section, "Scheme", SchemeName(Scheme)) && ok;
     return ok;
 }

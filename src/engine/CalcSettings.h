@@ -3,12 +3,15 @@
 // program's settings store, section "Settings".
 #include <string>
 
+#include "engine/SolveScheme.h"
+
 class TSettingsStore;
 
 struct TCalcSettings {
     int MaxIts = 500;               // largest number of simulated days and of outer iterations
     double Tolerance = 1.0E-5;      // °C for temperatures, kW for loads
     double FixedPlantFactor = 0.68; // share of the peak cooling the fixed-duty plant delivers
+    TSolveScheme Scheme = TSolveScheme::Classic; // "Scheme": "Classic" or "Accurate"
 
     // The window's field limits and formats.
     static constexpr int MaxItsLow = 50, MaxItsHigh = 5000;
@@ -23,8 +26,8 @@ struct TCalcSettings {
         "fully in one step...";
 
     // The stored values; a key that is missing or not a number gives its default ("500",
-    // "1.0E-5", "0.68").
+    // "1.0E-5", "0.68"); a "Scheme" other than "Classic" or "Accurate" gives Classic.
     static TCalcSettings Load(const TSettingsStore &store);
-    // Writes the three values as text.
+    // Writes the values as text.
     bool Save(TSettingsStore &store) const;
 };

@@ -85,6 +85,8 @@ TCommandResult TPlantSolver::Run(TPlantCommand command)
     if (OnLogClear)
         OnLogClear();
     log(CommandLogLine(command));
+    room_.Scheme = settings_.Scheme;
+    log(std::string("Scheme: ") + SchemeName(settings_.Scheme));
 
     // PreSolve: every path needs both its nodes.
     log("PreSolve");

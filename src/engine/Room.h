@@ -19,9 +19,11 @@
 #include "engine/Node.h"
 #include "engine/Path.h"
 #include "engine/SolvePlan.h"
+#include "engine/SolveScheme.h"
 #include "engine/SparseNet.h"
 #include "psychro/hygrolib/hygrolib.h"
 
+class TAccurateSolve;
 class TSettingsStore;
 
 // A status code and its text, as the solve reports them.
@@ -164,6 +166,8 @@ public:
 
     // ---- profiles and results -----------------------------------------------------------
     double TimeConst = 0.1;       // hours, the integration step
+    // How SolveEnergyBalance integrates the day; kept in memory only.
+    TSolveScheme Scheme = TSolveScheme::Classic;
     TDailyProfile ControlTemp;    // °C
     TDailyProfile InternalGains;  // kW, lights, people and equipment
     TNamedProfileList NamedProfiles;
@@ -227,7 +231,12 @@ public:
     TSolveStatus PrepareSolve();
     // Marches the design day until the watched profile repeats within the tolerance (after
     // at least three days) or maxDays have run: 0 "Solved.." or 2 "TimeOut..".
+    // The accurate scheme solves the periodic day directly each iteration (the ventilation
+    // gains settled first) and reports hourly means; the sweep does not apply to it.
     TSolveStatus SolveEnergyBalance(int maxDays, double tolerance, int &days, TSweep sweep = TSweep::Plan);
+    // The accurate scheme starts its next solve afresh instead of from the last periodic
+    // day (PrepareSolve does this too).
+    void ForgetPeriodicState();
     // Each ventilation path's gain into its B node, in path-list order.
     void ComputeAllVentilation();
     // kW: the latent part of the ventilation gains into the room node at the design hour;
@@ -236,7 +245,9 @@ public:
 
 private:
     void sweepHour(int h, TSweep sweep);
+    TSolveStatus solveAccurate(int maxDays, double tolerance, int &days);
     TSolvePlan plan_;
+    std::shared_ptr<TAccurateSolve> accurate_; // engine/AccurateSolve.cpp
 
     void buildDefault();
     template <typename T> T *appendNode(std::unique_ptr<T> node);

@@ -129,6 +129,14 @@ TSolveStatus TRoom::PrepareSolve()
     // Storage faster than the time step cannot be stepped explicitly: such nodes are
     // balanced as steady nodes instead.
     TimeConst = 0.1;
+    if (Scheme == TSolveScheme::Accurate) {
+        // every capacity is integrated as it is: no stability criterion applies
+        plan_.Build(net_);
+        ForgetPeriodicState();
+        if (!CapacitiveNodes.empty())
+            MinTc = CapacitiveNodes.front()->tc;
+        return {0, "Ready.."};
+    }
     const auto slow = std::find_if(CapacitiveNodes.begin(), CapacitiveNodes.end(),
                                    [this](const TNode *node) { return node->tc >= TimeConst; });
     for (auto it = CapacitiveNodes.begin(); it != slow; ++it)
@@ -181,6 +189,8 @@ void TRoom::sweepHour(int h, TSweep sweep)
 
 TSolveStatus TRoom::SolveEnergyBalance(int maxDays, double tolerance, int &days, TSweep sweep)
 {
+    if (Scheme == TSolveScheme::Accurate)
+        return solveAccurate(maxDays, tolerance, days);
     if (!plan_.IsCurrent(net_))
         plan_.Build(net_);
     days = 0;

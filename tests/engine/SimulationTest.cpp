@@ -227,10 +227,11 @@ TEST(PlantSolver, IdealCoolingHoldsTheSetPointAndLogsItsSteps)
     for (int h = 0; h < 24; ++h)
         EXPECT_DOUBLE_EQ(room->RoomNode->Temperature[h], 22.5);
     EXPECT_EQ(log[0], "Solve ideal cooling");
-    EXPECT_EQ(log[1], "PreSolve");
-    EXPECT_EQ(log[2], "Start PreCalc");
-    EXPECT_EQ(log[4], "End PreCalc");
-    EXPECT_EQ(log[5], "Start BalanceCooling");
+    EXPECT_EQ(log[1], "Scheme: Classic");
+    EXPECT_EQ(log[2], "PreSolve");
+    EXPECT_EQ(log[3], "Start PreCalc");
+    EXPECT_EQ(log[5], "End PreCalc");
+    EXPECT_EQ(log[6], "Start BalanceCooling");
     EXPECT_EQ(log[log.size() - 2], "End BalanceCooling: " + std::to_string(r.Iterations));
     // the peak lies in the operating hours and the load text shows the day's peak
     EXPECT_GE(r.Results.DesignHour, 8);
@@ -329,4 +330,21 @@ TEST(CalcSettings, StoredDefaultsAndText)
     ASSERT_TRUE(s.Save(store));
     EXPECT_EQ(store.ReadString("Settings", "Tolerance", ""), "1E-6");
     EXPECT_EQ(TCalcSettings::Load(store).MaxIts, 1200);
+}
+
+TEST(CalcSettings, SchemeIsStoredByName)
+{
+    TSettingsStore &store = TSettingsStore::Program();
+    store.EraseSection("Settings");
+    EXPECT_EQ(TCalcSettings::Load(store).Scheme, TSolveScheme::Classic);
+    TCalcSettings s;
+    s.Scheme = TSolveScheme::Accurate;
+    ASSERT_TRUE(s.Save(store));
+    EXPECT_EQ(store.ReadString("Settings", "Scheme", ""), "Accurate");
+    EXPECT_EQ(TCalcSettings::Load(store).Scheme, TSolveScheme::Accurate);
+    store.WriteString("Settings", "Scheme", "accurate");
+    EXPECT_EQ(TCalcSettings::Load(store).Scheme, TSolveScheme::Accurate);
+    store.WriteString("Settings", "Scheme", "Exact");
+    EXPECT_EQ(TCalcSettings::Load(store).Scheme, TSolveScheme::Classic);
+    store.EraseSection("Settings");
 }

@@ -1,0 +1,547 @@
+// The accurate scheme of the room solve: the periodic design day of the room network,
+// reached to a tolerance far below what the results show.
+//
+// Within a day the network is linear: C dT/dt = b(t) − A T for the solved nodes (steady and
+// capacitive), A their conductance matrix (SumK on the diagonal, −G between neighbours),
+// C their capacities (zero for a steady node, whose row is then an algebraic balance) and
+// b the node's own heat (ventilation, heating less cooling) plus G × the temperature of
+// every specified neighbour, each held constant over its hour [h, h+1).
+//
+// The method, and why it was chosen:
+// - Implicit Euler sub-steps, m per hour, with one sparse LDLᵀ factorisation of C/Δt + A.
+//   It is stable for any time constant, so every capacity is kept however short its time
+//   constant (a stiff mass costs nothing extra), and it is exact for the steady rows.
+//   Each sub-step keeps the energy balance C (T_end − T_start) = Δt (b − A T_end), and the
+//   hourly means are taken over the same sub-step end values, so the heat of each hour
+//   adds up.
+// - Richardson extrapolation of the whole periodic result between m and 2m sub-steps,
+//   X = 2 X(2m) − X(m), cancels the first-order error: second order for 3m solves per hour.
+// - The periodic day is solved for directly instead of marching day after day: one day is
+//   the affine map x ↦ Φ x + r of the capacitive temperatures at midnight, and
+//   (I − Φ) x = r is solved by GMRES, each product with Φ being one day marched without
+//   sources. Marching would need as many days as the slowest mass takes to settle (weeks
+//   in heavy rooms); GMRES needs about as many day-marches as there are slow modes and
+//   never more than there are masses.
+// - The solved nodes are numbered by reverse Cuthill–McKee so that the factor's envelope
+//   stays narrow (room networks and ladders are nearly banded): a sub-step costs time
+//   linear in nodes + paths and nothing dense is ever formed.
+// The ventilation gains depend on the temperatures of the nodes they enter. Each outer
+// iteration (a "day" of the solve's count) first takes them to the fixed point of their
+// day-by-day relaxation for the present temperatures, then solves the periodic day; the
+// outer iterations end when the watched profile repeats, as in the classic scheme.
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Room.h"
+
+namespace {
+
+constexpr int Hours = TDailyProfile::Hours;
+// Sub-steps per hour of the coarser of the two runs (the finer one takes twice as many).
+constexpr int SubSteps = 16;
+// Largest number of GMRES day-marches per periodic solve.
+constexpr int MaxMarches = 400;
+
+// A symmetric positive definite matrix in envelope (skyline) form, factorised in place as
+// L D Lᵀ. Row i keeps the columns First[i]..i-1.
+struct TEnvelopeLDL {
+    std::vector<int> First;
+    std::vector<std::size_t> Start;
+    std::vector<double> Lower; // the strict lower envelope, row by row
+    std::vector<double> Diag;
+
+    // The envelope of a matrix with the given lower neighbours per row.
+    void Shape(const std::vector<int> &first)
+    {
+        const std::size_t n = first.size();
+        First = first;
+        Start.assign(n + 1, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            Start[i + 1] = Start[i] + (i - static_cast<std::size_t>(first[i]));
+        Lower.assign(Start[n], 0.0);
+        Diag.assign(n, 0.0);
+    }
+    double &At(int i, int j) { return Lower[Start[static_cast<std::size_t>(i)] + static_cast<std::size_t>(j - First[static_cast<std::size_t>(i)])]; }
+
+    // false when a pivot is not clearly positive (a part of the network that no given
+    // temperature or capacity holds).
+    bool Factor()
+    {
+        const int n = static_cast<int>(Diag.size());
+        for (int i = 0; i < n; ++i) {
+            const int fi = First[i];
+            double *row = &Lower[Start[i]] - fi; // row[j] for fi <= j < i
+            const double a = Diag[i];
+            double d = a;
+            for (int j = fi; j < i; ++j) {
+                const int fj = First[j];
+                const double *rj = &Lower[Start[j]] - fj;
+                double s = row[j];
+                for (int k = std::max(fi, fj); k < j; ++k)
+                    s -= row[k] * rj[k];
+                row[j] = s; // L_ij D_j for now
+            }
+            for (int j = fi; j < i; ++j) {
+                const double l = row[j] / Diag[j];
+                d -= row[j] * l;
+                row[j] = l;
+            }
+            if (!(d > 1e-13 * std::fabs(a)) || !std::isfinite(d))
+                return false;
+            Diag[i] = d;
+        }
+        return true;
+    }
+
+    void Solve(double *x) const
+    {
+        const int n = static_cast<int>(Diag.size());
+        for (int i = 0; i < n; ++i) {
+            const double *row = &Lower[Start[i]] - First[i];
+            double s = x[i];
+            for (int j = First[i]; j < i; ++j)
+                s -= row[j] * x[j];
+            x[i] = s;
+        }
+        for (int i = 0; i < n; ++i)
+            x[i] /= Diag[i];
+        for (int i = n - 1; i >= 0; --i) {
+            const double *row = &Lower[Start[i]] - First[i];
+            const double xi = x[i];
+            for (int j = First[i]; j < i; ++j)
+                x[j] -= row[j] * xi;
+        }
+    }
+};
+
+double maxAbs(const std::vector<double> &v)
+{
+    double m = 0;
+    for (double x : v)
+        m = std::max(m, std::fabs(x));
+    return m;
+}
+
+double dot(const std::vector<double> &a, const std::vector<double> &b)
+{
+    double s = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        s += a[i] * b[i];
+    return s;
+}
+
+} // namespace
+
+// The network of one solve laid out for the accurate scheme, and the periodic states kept
+// from the last solve as the start of the next.
+class TAccurateSolve {
+public:
+    // Lays out the solved nodes and factorises both step sizes; false when the network
+    // has a part that nothing holds (no solution).
+    bool Build(const TSolvePlan &plan);
+    // The sources of each hour from the nodes' present profiles.
+    void UpdateSources();
+    // Solves the periodic day of both runs; false when it was not reached.
+    bool SolvePeriodic();
+    // Writes the hourly means into the solved nodes' temperatures and the specified nodes'
+    // loads; false (and nothing written) when a value is not a number.
+    bool WriteResults(const TSolvePlan &plan);
+
+private:
+    struct Run {
+        int Steps = 0; // sub-steps per hour
+        TEnvelopeLDL Matrix;
+        std::vector<double> State; // the solved temperatures at midnight (all solved nodes)
+        std::vector<double> Means; // hour-major: Means[h * n + i]
+    };
+    void march(Run &run, std::vector<double> &x, bool sources, bool means);
+    bool periodic(Run &run);
+
+    int n_ = 0;
+    std::vector<TNode *> nodes_;          // the solved nodes in solve order
+    std::vector<const TVarNode *> vars_;  // the same as variable nodes, or none
+    std::vector<double> capacity_;        // kWh/K
+    std::vector<int> masses_;             // solve indices of the capacitive nodes
+    struct Feed {
+        int Node;
+        const TNode *From;
+        double G;
+    };
+    std::vector<Feed> feeds_; // conductances to specified neighbours
+    std::vector<double> source_; // hour-major
+    Run runs_[2];
+    std::vector<double> work_;
+
+    // The layout the kept states belong to.
+    std::vector<TNode *> keptNodes_;
+};
+
+bool TAccurateSolve::Build(const TSolvePlan &plan)
+{
+    // The solved nodes in network order, and their neighbours among them.
+    std::unordered_map<const TNode *, int> index;
+    std::vector<TNode *> nodes;
+    std::vector<std::size_t> stepOf;
+    for (std::size_t s = 0; s < plan.Steps.size(); ++s) {
+        TNode *node = plan.Steps[s].Node;
+        if (node->CalcType == ctSteady || node->CalcType == ctCapacitive) {
+            index.emplace(node, static_cast<int>(nodes.size()));
+            nodes.push_back(node);
+            stepOf.push_back(s);
+        }
+    }
+    const int n = static_cast<int>(nodes.size());
+    std::vector<double> diag(static_cast<std::size_t>(n));
+    std::vector<std::vector<std::pair<int, double>>> adjacent(static_cast<std::size_t>(n));
+    std::vector<Feed> feeds;
+    for (int i = 0; i < n; ++i) {
+        const TSolvePlan::Step &step = plan.Steps[stepOf[static_cast<std::size_t>(i)]];
+        diag[static_cast<std::size_t>(i)] = step.Node->SumK;
+        for (std::uint32_t l = 0; l < step.LinkCount; ++l) {
+            const TSolvePlan::Link &link = plan.Links[step.FirstLink + l];
+            if (!link.Other) // an open end takes its conductance to 0 °C
+                continue;
+            const double g = link.Path->Conductivity();
+            const auto it = index.find(link.Other);
+            if (it == index.end())
+                feeds.push_back({i, link.Other, g});
+            else if (it->second == i)
+                diag[static_cast<std::size_t>(i)] -= g;
+            else
+                adjacent[static_cast<std::size_t>(i)].push_back({it->second, g});
+        }
+    }
+
+    // Reverse Cuthill–McKee: breadth first from a node of least degree in each part.
+    std::vector<int> byDegree(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        byDegree[static_cast<std::size_t>(i)] = i;
+    auto degree = [&](int i) { return adjacent[static_cast<std::size_t>(i)].size(); };
+    std::stable_sort(byDegree.begin(), byDegree.end(), [&](int a, int b) { return degree(a) < degree(b); });
+    std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(n));
+    std::vector<char> seen(static_cast<std::size_t>(n), 0);
+    std::vector<int> next;
+    for (int root : byDegree) {
+        if (seen[static_cast<std::size_t>(root)])
+            continue;
+        seen[static_cast<std::size_t>(root)] = 1;
+        std::size_t head = order.size();
+        order.push_back(root);
+        while (head < order.size()) {
+            const int v = order[head++];
+            next.clear();
+            for (const auto &[w, g] : adjacent[static_cast<std::size_t>(v)])
+                if (!seen[static_cast<std::size_t>(w)]) {
+                    seen[static_cast<std::size_t>(w)] = 1;
+                    next.push_back(w);
+                }
+            std::stable_sort(next.begin(), next.end(), [&](int a, int b) { return degree(a) < degree(b); });
+            order.insert(order.end(), next.begin(), next.end());
+        }
+    }
+    std::reverse(order.begin(), order.end());
+    std::vector<int> position(static_cast<std::size_t>(n));
+    for (int p = 0; p < n; ++p)
+        position[static_cast<std::size_t>(order[static_cast<std::size_t>(p)])] = p;
+
+    n_ = n;
+    nodes_.assign(static_cast<std::size_t>(n), nullptr);
+    vars_.assign(static_cast<std::size_t>(n), nullptr);
+    capacity_.assign(static_cast<std::size_t>(n), 0.0);
+    masses_.clear();
+    std::vector<int> first(static_cast<std::size_t>(n));
+    for (int p = 0; p < n; ++p) {
+        const int i = order[static_cast<std::size_t>(p)];
+        TNode *node = nodes[static_cast<std::size_t>(i)];
+        nodes_[static_cast<std::size_t>(p)] = node;
+        vars_[static_cast<std::size_t>(p)] = plan.Steps[stepOf[static_cast<std::size_t>(i)]].Var;
+        // every capacity counts, however short its time constant
+        capacity_[static_cast<std::size_t>(p)] = node->Capacity;
+        if (node->Capacity != 0)
+            masses_.push_back(p);
+        int f = p;
+        for (const auto &[w, g] : adjacent[static_cast<std::size_t>(i)])
+            f = std::min(f, position[static_cast<std::size_t>(w)]);
+        first[static_cast<std::size_t>(p)] = f;
+    }
+    feeds_ = std::move(feeds);
+    for (Feed &feed : feeds_)
+        feed.Node = position[static_cast<std::size_t>(feed.Node)];
+    std::sort(feeds_.begin(), feeds_.end(), [](const Feed &a, const Feed &b) { return a.Node < b.Node; });
+
+    const bool sameLayout = keptNodes_ == nodes_;
+    for (int r = 0; r < 2; ++r) {
+        Run &run = runs_[r];
+        run.Steps = SubSteps << r;
+        const double inverseStep = run.Steps; // 1 / Δt, Δt in hours
+        run.Matrix.Shape(first);
+        for (int p = 0; p < n; ++p) {
+            const int i = order[static_cast<std::size_t>(p)];
+            run.Matrix.Diag[static_cast<std::size_t>(p)] =
+                diag[static_cast<std::size_t>(i)] + capacity_[static_cast<std::size_t>(p)] * inverseStep;
+            for (const auto &[w, g] : adjacent[static_cast<std::size_t>(i)]) {
+                const int q = position[static_cast<std::size_t>(w)];
+                if (q < p)
+                    run.Matrix.At(p, q) -= g;
+            }
+        }
+        if (!run.Matrix.Factor())
+            return false;
+        if (!sameLayout || run.State.size() != static_cast<std::size_t>(n)) {
+            // start from the nodes' temperatures at midnight
+            run.State.assign(static_cast<std::size_t>(n), 0.0);
+            for (int p = 0; p < n; ++p) {
+                const double t = nodes_[static_cast<std::size_t>(p)]->Temperature[0];
+                run.State[static_cast<std::size_t>(p)] = std::isfinite(t) ? t : 0.0;
+            }
+        }
+        run.Means.assign(static_cast<std::size_t>(n) * Hours, 0.0);
+    }
+    keptNodes_ = nodes_;
+    source_.assign(static_cast<std::size_t>(n) * Hours, 0.0);
+    work_.assign(static_cast<std::size_t>(n), 0.0);
+    return true;
+}
+
+void TAccurateSolve::UpdateSources()
+{
+    for (int h = 0; h < Hours; ++h) {
+        double *b = &source_[static_cast<std::size_t>(h) * static_cast<std::size_t>(n_)];
+        for (int p = 0; p < n_; ++p) {
+            const TNode &node = *nodes_[static_cast<std::size_t>(p)];
+            double q = node.Ventilation[h];
+            if (const TVarNode *var = vars_[static_cast<std::size_t>(p)])
+                q = q + var->Heating[h] - var->Cooling[h];
+            b[p] = q;
+        }
+        for (const Feed &feed : feeds_)
+            b[feed.Node] += feed.G * feed.From->Temperature[h];
+    }
+}
+
+void TAccurateSolve::march(Run &run, std::vector<double> &x, bool sources, bool means)
+{
+    const std::size_t n = static_cast<std::size_t>(n_);
+    const double inverseStep = run.Steps;
+    const double share = 1.0 / run.Steps;
+    std::vector<double> &r = work_;
+    for (int h = 0; h < Hours; ++h) {
+        const double *b = sources ? &source_[static_cast<std::size_t>(h) * n] : nullptr;
+        double *mean = means ? &run.Means[static_cast<std::size_t>(h) * n] : nullptr;
+        if (mean)
+            std::fill(mean, mean + n, 0.0);
+        for (int s = 0; s < run.Steps; ++s) {
+            for (std::size_t i = 0; i < n; ++i)
+                r[i] = (b ? b[i] : 0.0) + capacity_[i] * inverseStep * x[i];
+            run.Matrix.Solve(r.data());
+            std::copy(r.begin(), r.end(), x.begin());
+            if (mean)
+                for (std::size_t i = 0; i < n; ++i)
+                    mean[i] += x[i];
+        }
+        if (mean)
+            for (std::size_t i = 0; i < n; ++i)
+                mean[i] *= share;
+    }
+}
+
+// The periodic day of one run: State is the midnight state the day returns to, Means its
+// hourly means.
+bool TAccurateSolve::periodic(Run &run)
+{
+    const std::size_t m = masses_.size();
+    std::vector<double> end = run.State;
+    march(run, end, true, true);
+    if (m == 0)
+        return true; // without storage every hour stands alone
+    std::vector<double> residual(m);
+    auto measure = [&]() {
+        for (std::size_t k = 0; k < m; ++k) {
+            const std::size_t i = static_cast<std::size_t>(masses_[k]);
+            residual[k] = end[i] - run.State[i];
+        }
+    };
+    measure();
+    // far below what any result shows, relative to the temperatures themselves
+    const double tolerance = 1e-10 * std::max(1.0, maxAbs(run.State));
+    int marches = 0;
+    const std::size_t restart = std::min<std::size_t>(m, 60);
+    std::vector<std::vector<double>> basis;
+    std::vector<double> full(static_cast<std::size_t>(n_));
+    while (maxAbs(residual) > tolerance) {
+        if (marches >= MaxMarches || !std::isfinite(maxAbs(residual)))
+            return false;
+        // GMRES on (I − Φ) δ = residual, from δ = 0.
+        const double beta = std::sqrt(dot(residual, residual));
+        basis.assign(1, residual);
+        for (double &v : basis[0])
+            v /= beta;
+        std::vector<std::vector<double>> hessenberg;
+        std::vector<double> cs, sn, g{beta};
+        std::size_t k = 0;
+        while (k < restart && marches < MaxMarches) {
+            // w = (I − Φ) v: one day marched without sources
+            std::fill(full.begin(), full.end(), 0.0);
+            for (std::size_t q = 0; q < m; ++q)
+                full[static_cast<std::size_t>(masses_[q])] = basis[k][q];
+            march(run, full, false, false);
+            ++marches;
+            std::vector<double> w(m);
+            for (std::size_t q = 0; q < m; ++q)
+                w[q] = basis[k][q] - full[static_cast<std::size_t>(masses_[q])];
+            std::vector<double> column(k + 2, 0.0);
+            for (std::size_t j = 0; j <= k; ++j) {
+                column[j] = dot(w, basis[j]);
+                for (std::size_t q = 0; q < m; ++q)
+                    w[q] -= column[j] * basis[j][q];
+            }
+            column[k + 1] = std::sqrt(dot(w, w));
+            for (std::size_t j = 0; j < k; ++j) {
+                const double a = column[j], b = column[j + 1];
+                column[j] = cs[j] * a + sn[j] * b;
+                column[j + 1] = -sn[j] * a + cs[j] * b;
+            }
+            const double radius = std::hypot(column[k], column[k + 1]);
+            cs.push_back(radius != 0 ? column[k] / radius : 1.0);
+            sn.push_back(radius != 0 ? column[k + 1] / radius : 0.0);
+            const double lost = column[k + 1];
+            column[k] = radius;
+            column[k + 1] = 0;
+            g.push_back(-sn[k] * g[k]);
+            g[k] = cs[k] * g[k];
+            hessenberg.push_back(std::move(column));
+            ++k;
+            if (std::fabs(g[k]) <= 0.1 * tolerance || lost == 0)
+                break;
+            for (double &v : w)
+                v /= lost;
+            basis.push_back(std::move(w));
+        }
+        // back substitution and the correction of the midnight state
+        std::vector<double> y(k);
+        for (std::size_t j = k; j-- > 0;) {
+            double s = g[j];
+            for (std::size_t c = j + 1; c < k; ++c)
+                s -= hessenberg[c][j] * y[c];
+            y[j] = hessenberg[j][j] != 0 ? s / hessenberg[j][j] : 0.0;
+        }
+        for (std::size_t j = 0; j < k; ++j)
+            for (std::size_t q = 0; q < m; ++q)
+                run.State[static_cast<std::size_t>(masses_[q])] += y[j] * basis[j][q];
+        end = run.State;
+        march(run, end, true, true);
+        ++marches;
+        measure();
+    }
+    return true;
+}
+
+bool TAccurateSolve::SolvePeriodic() { return periodic(runs_[0]) && periodic(runs_[1]); }
+
+bool TAccurateSolve::WriteResults(const TSolvePlan &plan)
+{
+    const std::size_t n = static_cast<std::size_t>(n_);
+    const std::vector<double> &coarse = runs_[0].Means;
+    const std::vector<double> &fine = runs_[1].Means;
+    for (std::size_t k = 0; k < coarse.size(); ++k)
+        if (!std::isfinite(2 * fine[k] - coarse[k]))
+            return false;
+    for (int h = 0; h < Hours; ++h)
+        for (std::size_t p = 0; p < n; ++p) {
+            const std::size_t k = static_cast<std::size_t>(h) * n + p;
+            nodes_[p]->Temperature[h] = 2 * fine[k] - coarse[k];
+        }
+    // The heat that holds each specified node, from its neighbours' hourly means.
+    for (const TSolvePlan::Step &step : plan.Steps) {
+        TNode &node = *step.Node;
+        if (node.CalcType != ctSpecified)
+            continue;
+        for (int h = 0; h < Hours; ++h) {
+            double q = node.Ventilation[h];
+            if (step.Var)
+                q = q + step.Var->Heating[h] - step.Var->Cooling[h];
+            for (std::uint32_t l = 0; l < step.LinkCount; ++l) {
+                const TSolvePlan::Link &link = plan.Links[step.FirstLink + l];
+                if (link.Other)
+                    q += link.Path->Conductivity() * (link.Other->Temperature[h] - node.Temperature[h]);
+            }
+            node.Load[h] = q;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Takes the ventilation gains to the fixed point of their relaxation for the present
+// temperatures. With the temperatures held, one relaxation pass is an affine map of each
+// hour's gain, V ↦ a V + c, so two passes give a and the fixed point (Aitken).
+void settleVentilation(TRoom &room)
+{
+    std::vector<TNode *> targets;
+    for (int i = 0; i < room.PathCount(); ++i)
+        if (const auto *vent = dynamic_cast<const TVentPath *>(room.Path(i)))
+            if (vent->BNode() && std::find(targets.begin(), targets.end(), vent->BNode()) == targets.end())
+                targets.push_back(vent->BNode());
+    if (targets.empty())
+        return;
+    std::vector<TDailyProfile> v0, v1;
+    for (TNode *node : targets)
+        v0.push_back(node->Ventilation);
+    room.ComputeAllVentilation();
+    for (TNode *node : targets)
+        v1.push_back(node->Ventilation);
+    room.ComputeAllVentilation();
+    for (std::size_t t = 0; t < targets.size(); ++t)
+        for (int h = 0; h < Hours; ++h) {
+            double &v2 = targets[t]->Ventilation[h];
+            const double d1 = v1[t][h] - v0[t][h], d2 = v2 - v1[t][h];
+            if (!(std::fabs(d1) > 1e-15 * (1 + std::fabs(v2))))
+                continue;
+            const double a = d2 / d1;
+            if (a >= 0 && a < 1)
+                v2 += a * d2 / (1 - a);
+        }
+}
+
+} // namespace
+
+TSolveStatus TRoom::solveAccurate(int maxDays, double tolerance, int &days)
+{
+    if (!plan_.IsCurrent(net_))
+        plan_.Build(net_);
+    if (!accurate_)
+        accurate_ = std::make_shared<TAccurateSolve>();
+    TAccurateSolve &solve = *accurate_;
+    days = 0;
+    int status = -1;
+    if (!solve.Build(plan_)) {
+        // a part of the network that nothing holds has no periodic day
+        days = 1;
+        status = 2;
+    }
+    while (status < 0) {
+        settleVentilation(*this);
+        solve.UpdateSources();
+        TDailyProfile before;
+        if (WatchedProfile)
+            before = *WatchedProfile;
+        const bool reached = solve.SolvePeriodic() && solve.WriteResults(plan_);
+        bool settled = reached;
+        if (WatchedProfile)
+            for (int h = 0; h < Hours; ++h)
+                if (!(std::fabs(before[h] - (*WatchedProfile)[h]) <= tolerance))
+                    settled = false;
+        ++days;
+        if (days >= maxDays || !reached)
+            status = 2;
+        if (settled && days > 2)
+            status = 0;
+    }
+    return {status, std::string(SolveText(status))};
+}
+
+void TRoom::ForgetPeriodicState() { accurate_.reset(); }
