@@ -365,15 +365,19 @@ bool TAccurateSolve::periodic(Run &run)
         }
     };
     measure();
-    // far below what any result shows, relative to the temperatures themselves
-    const double tolerance = 1e-10 * std::max(1.0, maxAbs(run.State));
+    // far below what any result shows, relative to the temperatures of the day (fixed
+    // here: a correction that runs away must not widen it)
+    const double tolerance = 1e-10 * std::max({1.0, maxAbs(run.State), maxAbs(end)});
     int marches = 0;
     const std::size_t restart = std::min<std::size_t>(m, 60);
     std::vector<std::vector<double>> basis;
     std::vector<double> full(static_cast<std::size_t>(n_));
+    double previous = HUGE_VAL;
     while (maxAbs(residual) > tolerance) {
-        if (marches >= MaxMarches || !std::isfinite(maxAbs(residual)))
+        // a cycle that no longer halves the residual will not reach the periodic day
+        if (marches >= MaxMarches || !(maxAbs(residual) < 0.5 * previous))
             return false;
+        previous = maxAbs(residual);
         // GMRES on (I − Φ) δ = residual, from δ = 0.
         const double beta = std::sqrt(dot(residual, residual));
         basis.assign(1, residual);
@@ -405,6 +409,11 @@ bool TAccurateSolve::periodic(Run &run)
                 column[j + 1] = -sn[j] * a + cs[j] * b;
             }
             const double radius = std::hypot(column[k], column[k + 1]);
+            // (I − Φ) has no inverse in this direction: a part of the network that nothing
+            // outside holds and that gains or loses heat over the day. The direction is
+            // left out; the residual it keeps ends the solve below.
+            if (radius < 1e-10)
+                break;
             cs.push_back(radius != 0 ? column[k] / radius : 1.0);
             sn.push_back(radius != 0 ? column[k + 1] / radius : 0.0);
             const double lost = column[k + 1];

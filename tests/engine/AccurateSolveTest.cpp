@@ -467,3 +467,80 @@ TEST(AccurateSolve, RoomsMeetTheirExactPeriodicDayInEveryLinearPlantMode)
         }
     }
 }
+
+TEST(AccurateSolve, EveryPlantModeOfTheDefaultRoomSolves)
+{
+    auto room = TRoom::CreateDefault();
+    room->RoomNode->Heating = FillOperatingHours(8, 17, 48.0 * 12 / 1000, 0.0);
+    TCalcSettings settings;
+    settings.Scheme = TSolveScheme::Accurate;
+    TPlantSolver solver(*room, settings, {8, 17}, room->FloorArea);
+    std::vector<std::string> log;
+    solver.OnLogClear = [&] { log.clear(); };
+    solver.OnLog = [&](const std::string &line) { log.push_back(line); };
+    const TPlantCommand commands[] = {TPlantCommand::NoCooling, TPlantCommand::IdealCooling,
+                                      TPlantCommand::FixedDuty, TPlantCommand::IdealCooling,
+                                      TPlantCommand::Modulate,  TPlantCommand::Reduce,
+                                      TPlantCommand::Increase,  TPlantCommand::ManualCooling};
+    double idealPeak = 0;
+    for (TPlantCommand command : commands) {
+        SCOPED_TRACE(CommandLogLine(command));
+        const TDailyProfile before = room->RoomNode->Cooling;
+        const TCommandResult r = solver.Run(command);
+        EXPECT_EQ(r.Status, 0);
+        EXPECT_EQ(r.StatusText, "Solved..");
+        EXPECT_TRUE(r.Solved);
+        EXPECT_EQ(r.PlantMode, PlantModeOf(command));
+        ASSERT_GE(log.size(), 3u);
+        EXPECT_EQ(log[0], CommandLogLine(command));
+        EXPECT_EQ(log[1], "Scheme: Accurate");
+        EXPECT_EQ(log.back(), "PostSolve");
+        if (command == TPlantCommand::IdealCooling)
+            idealPeak = r.Results.Peak;
+        if (command == TPlantCommand::FixedDuty) {
+            EXPECT_NEAR(room->RoomNode->Cooling[12], 0.68 * idealPeak, 1e-12);
+        } else if (command == TPlantCommand::Modulate) {
+            // the hours of the plant are brought to the set point
+            for (int h = 8; h <= 17; ++h)
+                EXPECT_NEAR(room->RoomNode->Temperature[h], 22.5, 0.01) << "hour " << h;
+        } else if (command == TPlantCommand::Increase) {
+            EXPECT_NEAR(room->RoomNode->Cooling[12], before[12] / 0.9, 1e-12);
+        }
+    }
+    // The classic step makes the masses act heavier and undersizes the plant.
+    auto classicRoom = TRoom::CreateDefault();
+    classicRoom->RoomNode->Heating = room->RoomNode->Heating;
+    TPlantSolver classic(*classicRoom, TCalcSettings{}, {8, 17}, classicRoom->FloorArea);
+    EXPECT_GT(idealPeak, classic.Run(TPlantCommand::IdealCooling).Results.Peak * 1.02);
+}
+
+TEST(AccurateSolve, NetworkWithoutAPeriodicDayTimesOutWithoutNaN)
+{
+    struct Case {
+        const char *name;
+        double capacity; // of two nodes that nothing outside holds
+        double heating;
+    };
+    // steady nodes held by nothing have no balance; a heated mass held by nothing warms
+    // without end
+    const Case cases[] = {{"floating steady nodes", 0.0, 0.1}, {"floating heated mass", 1.0, 0.1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRoom room;
+        oneMass(room);
+        TVarNode *a = room.AddVarNode("A", Zero, "", "", FillProfile(c.heating), c.capacity);
+        TVarNode *b = room.AddVarNode("B", Zero, "", "", Zero, c.capacity);
+        a->Temperature = b->Temperature = FillProfile(20);
+        link(room, "AB", a, b, 0.1);
+        int days = 0;
+        const TSolveStatus status = solveAccurately(room, days);
+        EXPECT_EQ(status.Code, 2);
+        EXPECT_EQ(status.Text, "TimeOut..");
+        EXPECT_LT(days, 500);
+        for (const TNode *node : room.Net().Nodes())
+            for (int h = 0; h < Hours; ++h) {
+                EXPECT_TRUE(std::isfinite(node->Temperature[h]));
+                EXPECT_TRUE(std::isfinite(node->Load[h]));
+            }
+    }
+}
