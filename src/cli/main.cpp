@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -60,7 +61,7 @@ const std::map<std::string, std::string> CommandUsage = {
     {"new", "Usage: kelvorin-cli new FILE\n"
             "\n"
             "Writes the default room, with its default loads and time clock, to FILE (.kvd).\n"},
-    {"solve", "Usage: kelvorin-cli solve FILE [--mode MODE] [--save OUT] [--json]\n"
+    {"solve", "Usage: kelvorin-cli solve FILE [--mode MODE] [--scheme SCHEME] [--save OUT] [--json]\n"
               "\n"
               "Opens FILE, runs the plant mode with the operating hours of the room's time clock\n"
               "and the calculation settings of the desktop program, and prints the status, the\n"
@@ -70,6 +71,9 @@ const std::map<std::string, std::string> CommandUsage = {
               "  --mode MODE  nocool, manual, ideal (default), fixed, modulate, reduce, increase.\n"
               "               fixed, modulate, reduce and increase refine a cooling profile: the\n"
               "               one saved in a solved file, else the ideal plant duty is run first.\n"
+              "  --scheme SCHEME  classic or accurate: the solve scheme for this run in place of\n"
+              "               the \"Scheme\" calculation setting. A cooling profile to refine counts\n"
+              "               only when the same scheme made it.\n"
               "  --save OUT   write the solved room to OUT\n"
               "  --json       print the results as one JSON document\n"
               "\n"
@@ -246,13 +250,22 @@ int commandSolve(const Arguments &a)
             throw UsageError("unknown mode '" + it->second + "'");
         command = mode->second;
     }
+    std::optional<TSolveScheme> scheme;
+    if (auto it = a.options.find("--scheme"); it != a.options.end()) {
+        scheme = SchemeFromName(it->second);
+        if (!scheme)
+            throw UsageError("unknown scheme '" + it->second + "'");
+    }
     const bool json = a.options.count("--json") > 0;
 
     auto doc = startDocument();
     if (!openDocument(*doc, a.positional[0]))
         return ExitFile;
 
-    const TCalcSettings settings = TCalcSettings::Load(TSettingsStore::Program());
+    TCalcSettings settings = TCalcSettings::Load(TSettingsStore::Program());
+    if (scheme)
+        settings.Scheme = *scheme;
+    doc->SetScheme(settings.Scheme);
     std::vector<std::string> log;
     const bool progress = ::isatty(STDERR_FILENO) && !json;
     TSolveHooks hooks;
@@ -297,6 +310,7 @@ int commandSolve(const Arguments &a)
         out["file"] = a.positional[0];
         out["mode"] = modeName(command);
         out["plantMode"] = r.PlantMode;
+        out["scheme"] = SchemeName(settings.Scheme);
         out["notes"] = notes;
         out["status"] = r.Status;
         out["statusText"] = r.StatusText;
@@ -325,6 +339,7 @@ int commandSolve(const Arguments &a)
 
     std::printf("File:          %s\n", a.positional[0].c_str());
     std::printf("Mode:          %s (plant mode %d)\n", modeName(command).c_str(), r.PlantMode);
+    std::printf("Scheme:        %s\n", SchemeName(settings.Scheme));
     for (const auto &note : notes)
         std::printf("Note:          %s\n", note.c_str());
     std::printf("Status:        %s\n", r.StatusText.c_str());
@@ -568,7 +583,7 @@ int main(int argc, char **argv)
             throw UsageError("unknown command '" + command + "'");
         Arguments a;
         if (command == "solve")
-            a = parse(args, {"--mode", "--save"}, {"--json"});
+            a = parse(args, {"--mode", "--scheme", "--save"}, {"--json"});
         else if (command == "air")
             a = parse(args, {"--pressure"}, {"--json"});
         else if (command == "location")

@@ -681,8 +681,20 @@ TOperatingHours TRoomDocument::OperatingHours() const
     return hours;
 }
 
+TSolveScheme TRoomDocument::Scheme() const { return room_ ? room_->Scheme : TSolveScheme::Classic; }
+
+void TRoomDocument::SetScheme(TSolveScheme scheme)
+{
+    ensureRoom();
+    if (room_->Scheme == scheme)
+        return;
+    room_->Scheme = scheme;
+    SetSolvedStatus(false);
+}
+
 TCommandResult TRoomDocument::Solve(TPlantCommand command, const TCalcSettings &settings, const TSolveHooks &hooks)
 {
+    SetScheme(settings.Scheme);
     PushInternalGains();
     TPlantSolver solver(*room_, settings, OperatingHours(), room_->FloorArea);
     solver.OnLogClear = hooks.OnLogClear;

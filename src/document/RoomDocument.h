@@ -162,6 +162,11 @@ public:
     // solved and the status text is the solve's ("TimeOut..", ...). The saved flag is left
     // as it is (the caller decides whether results count as a change).
     TCommandResult Solve(TPlantCommand command, const TCalcSettings &settings, const TSolveHooks &hooks = {});
+    // The scheme of the room's solves, kept in memory with the room (not in the file: an
+    // opened room starts Classic). Solve takes the settings' scheme; changing the scheme
+    // here marks a solved room not solved, as its results belong to the other scheme.
+    TSolveScheme Scheme() const;
+    void SetScheme(TSolveScheme scheme);
     // The result step of a solved room (peak, design hour, load text) for the current
     // operating hours; zeros without a room node.
     TSolveResults ResultStep();

@@ -79,6 +79,7 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndOneLine)
         {{"solve"}, "solve needs one FILE"},
         {{"solve", "a.kvd", "--mode", "turbo"}, "unknown mode 'turbo'"},
         {{"solve", "a.kvd", "--mode"}, "--mode needs a value"},
+        {{"solve", "a.kvd", "--scheme", "exact"}, "unknown scheme 'exact'"},
         {{"solve", "a.kvd", "--fast"}, "unknown option '--fast'"},
         {{"new"}, "new needs one FILE"},
         {{"export-ini", "a", "b", "c"}, "export-ini needs FILE and at most one OUT"},
@@ -265,4 +266,33 @@ TEST_F(Cli, ImpossibleRoomsAreRefused)
             << r.err;
         EXPECT_FALSE(contains(r.out, "Solved..")) << r.out;
     }
+
+TEST_F(Cli, SchemeChosenForOneRunIsShownAndKeepsItsOwnCooling)
+{
+    ASSERT_EQ(run({"new", "room.kvd"}).code, 0);
+    const TRun classic = run({"solve", "room.kvd", "--json", "--save", "classic.kvd"});
+    ASSERT_EQ(classic.code, 0) << classic.err;
+    const auto c = nlohmann::json::parse(classic.out);
+    EXPECT_EQ(c["scheme"], "Classic");
+    EXPECT_EQ(c["log"][1], "Scheme: Classic");
+
+    const TRun accurate = run({"solve", "room.kvd", "--json", "--scheme", "accurate"});
+    ASSERT_EQ(accurate.code, 0) << accurate.err;
+    const auto a = nlohmann::json::parse(accurate.out);
+    EXPECT_EQ(a["scheme"], "Accurate");
+    EXPECT_EQ(a["statusText"], "Solved..");
+    EXPECT_EQ(a["log"][1], "Scheme: Accurate");
+    // every mass at its true weight: a larger peak than the classic step gives
+    EXPECT_GT(a["peakLoad_kW"].get<double>(), 1.02 * c["peakLoad_kW"].get<double>());
+
+    const TRun text = run({"solve", "room.kvd", "--scheme", "Accurate", "--mode", "nocool"});
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_TRUE(contains(text.out, "Scheme:        Accurate")) << text.out;
+
+    // a cooling profile the classic scheme made is not refined by the accurate one
+    const TRun fixed = run({"solve", "classic.kvd", "--mode", "fixed", "--scheme", "accurate", "--json"});
+    ASSERT_EQ(fixed.code, 0) << fixed.err;
+    const auto f = nlohmann::json::parse(fixed.out);
+    ASSERT_EQ(f["notes"].size(), 1u);
+    EXPECT_NEAR(f["dayPeak_kW"].get<double>(), 0.68 * a["dayPeak_kW"].get<double>(), 1e-9);
 }

@@ -700,4 +700,26 @@ TEST_F(DocumentTest, ASecondNodeInTheRoomRoleOpensButDoesNotSolve)
     EXPECT_EQ(d.Solve(TPlantCommand::IdealCooling, TCalcSettings{}).StatusText,
               "Invalid room: two nodes in the role Room: \"Room Air\" and \"Second Room\"");
     EXPECT_FALSE(d.IsSolved());
+
+TEST_F(DocumentTest, RoomRemembersItsSchemeAndSwitchingMarksItNotSolved)
+{
+    EXPECT_EQ(doc.Scheme(), TSolveScheme::Classic);
+    TCalcSettings accurate;
+    accurate.Scheme = TSolveScheme::Accurate;
+    ASSERT_TRUE(doc.Solve(TPlantCommand::IdealCooling, accurate).Solved);
+    EXPECT_TRUE(doc.IsSolved());
+    EXPECT_EQ(doc.Scheme(), TSolveScheme::Accurate);
+    const std::string bytes = doc.SaveToBytes();
+    doc.SetScheme(TSolveScheme::Accurate); // no change
+    EXPECT_TRUE(doc.IsSolved());
+    doc.SetScheme(TSolveScheme::Classic);
+    EXPECT_FALSE(doc.IsSolved());
+    ASSERT_TRUE(doc.Solve(TPlantCommand::IdealCooling, TCalcSettings{}).Solved);
+    EXPECT_EQ(doc.Scheme(), TSolveScheme::Classic);
+    // the file does not keep the scheme: an opened room is solved and starts Classic
+    TRoomDocument again;
+    StartDocument(again);
+    ASSERT_TRUE(again.OpenFromBytes(bytes, "accurate.kvd").ok());
+    EXPECT_TRUE(again.IsSolved());
+    EXPECT_EQ(again.Scheme(), TSolveScheme::Classic);
 }
