@@ -1,5 +1,6 @@
 // The solve: each plant mode on the default room, and one simulated day on generated
-// networks of growing size (the cost of a day should grow linearly with the network).
+// networks of growing size (the cost of a day should grow linearly with the network); the
+// same for the accurate scheme, whose "day" is the whole periodic day solved from the start.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,10 +25,12 @@ std::unique_ptr<TRoom> DefaultRoomWithGains()
     return room;
 }
 
-void PlantMode(benchmark::State &state, TPlantCommand command)
+void PlantModeIn(benchmark::State &state, TPlantCommand command, TSolveScheme scheme)
 {
     auto room = DefaultRoomWithGains();
-    TPlantSolver solver(*room, TCalcSettings{}, {8, 17}, room->FloorArea);
+    TCalcSettings settings;
+    settings.Scheme = scheme;
+    TPlantSolver solver(*room, settings, {8, 17}, room->FloorArea);
     TCommandResult result;
     for (auto _ : state) {
         state.PauseTiming();
@@ -42,6 +45,14 @@ void PlantMode(benchmark::State &state, TPlantCommand command)
         state.SkipWithError(("status " + std::to_string(result.Status)).c_str());
     state.counters["days"] = result.Days;
     state.counters["iterations"] = result.Iterations;
+}
+
+void PlantMode(benchmark::State &state, TPlantCommand command) { PlantModeIn(state, command, TSolveScheme::Classic); }
+
+// The same commands with the accurate scheme.
+void AccuratePlantMode(benchmark::State &state, TPlantCommand command)
+{
+    PlantModeIn(state, command, TSolveScheme::Accurate);
 }
 
 // A specified node and a ladder of capacitive nodes: each joined to the one before it and,
@@ -83,6 +94,23 @@ void OneDay(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// One accurate periodic day of the ladder, from the start every time.
+void AccurateDay(benchmark::State &state)
+{
+    auto room = Ladder(static_cast<int>(state.range(0)));
+    room->Scheme = TSolveScheme::Accurate;
+    if (room->PrepareSolve().Code != 0)
+        state.SkipWithError("not prepared");
+    int days = 0;
+    for (auto _ : state) {
+        room->ForgetPeriodicState();
+        room->SolveEnergyBalance(1, 0.0, days);
+        benchmark::DoNotOptimize(room->Net().Nodes()[1]->Temperature);
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(PlantMode, NoCooling, TPlantCommand::NoCooling)->Unit(benchmark::kMillisecond);
@@ -92,3 +120,6 @@ BENCHMARK_CAPTURE(PlantMode, Modulate, TPlantCommand::Modulate)->Unit(benchmark:
 BENCHMARK_CAPTURE(PlantMode, Reduce, TPlantCommand::Reduce)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlantMode, Increase, TPlantCommand::Increase)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneDay)->Arg(100)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(AccuratePlantMode, NoCooling, TPlantCommand::NoCooling)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AccuratePlantMode, IdealCooling, TPlantCommand::IdealCooling)->Unit(benchmark::kMillisecond);
+BENCHMARK(AccurateDay)->Arg(100)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);

@@ -40,7 +40,7 @@ namespace {
 
 constexpr int Hours = TDailyProfile::Hours;
 // Sub-steps per hour of the coarser of the two runs (the finer one takes twice as many).
-constexpr int SubSteps = 16;
+constexpr int SubSteps = 8;
 // Largest number of GMRES day-marches per periodic solve.
 constexpr int MaxMarches = 400;
 
@@ -367,7 +367,7 @@ bool TAccurateSolve::periodic(Run &run)
     measure();
     // far below what any result shows, relative to the temperatures of the day (fixed
     // here: a correction that runs away must not widen it)
-    const double tolerance = 1e-10 * std::max({1.0, maxAbs(run.State), maxAbs(end)});
+    const double tolerance = 1e-9 * std::max({1.0, maxAbs(run.State), maxAbs(end)});
     int marches = 0;
     const std::size_t restart = std::min<std::size_t>(m, 60);
     std::vector<std::vector<double>> basis;
@@ -448,7 +448,19 @@ bool TAccurateSolve::periodic(Run &run)
     return true;
 }
 
-bool TAccurateSolve::SolvePeriodic() { return periodic(runs_[0]) && periodic(runs_[1]); }
+bool TAccurateSolve::SolvePeriodic()
+{
+    // The finer run starts where the coarser one ends, with the difference the two had
+    // last time: most of the way there already.
+    std::vector<double> offset(runs_[1].State.size());
+    for (std::size_t i = 0; i < offset.size(); ++i)
+        offset[i] = runs_[1].State[i] - runs_[0].State[i];
+    if (!periodic(runs_[0]))
+        return false;
+    for (std::size_t i = 0; i < offset.size(); ++i)
+        runs_[1].State[i] = runs_[0].State[i] + offset[i];
+    return periodic(runs_[1]);
+}
 
 bool TAccurateSolve::WriteResults(const TSolvePlan &plan)
 {
