@@ -63,7 +63,11 @@ struct TEnvelopeLDL {
         Lower.assign(Start[n], 0.0);
         Diag.assign(n, 0.0);
     }
-    double &At(int i, int j) { return Lower[Start[static_cast<std::size_t>(i)] + static_cast<std::size_t>(j - First[static_cast<std::size_t>(i)])]; }
+    double &At(int i, int j)
+    {
+        return Lower[Start[static_cast<std::size_t>(i)] +
+                     static_cast<std::size_t>(j - First[static_cast<std::size_t>(i)])];
+    }
 
     // false when a pivot is not clearly positive (a part of the network that no given
     // temperature or capacity holds).
@@ -160,16 +164,16 @@ private:
     bool periodic(Run &run);
 
     int n_ = 0;
-    std::vector<TNode *> nodes_;          // the solved nodes in solve order
-    std::vector<const TVarNode *> vars_;  // the same as variable nodes, or none
-    std::vector<double> capacity_;        // kWh/K
-    std::vector<int> masses_;             // solve indices of the capacitive nodes
+    std::vector<TNode *> nodes_;         // the solved nodes in solve order
+    std::vector<const TVarNode *> vars_; // the same as variable nodes, or none
+    std::vector<double> capacity_;       // kWh/K
+    std::vector<int> masses_;            // solve indices of the capacitive nodes
     struct Feed {
         int Node;
         const TNode *From;
         double G;
     };
-    std::vector<Feed> feeds_; // conductances to specified neighbours
+    std::vector<Feed> feeds_;    // conductances to specified neighbours
     std::vector<double> source_; // hour-major
     Run runs_[2];
     std::vector<double> work_;
@@ -565,4 +569,7 @@ TSolveStatus TRoom::solveAccurate(int maxDays, double tolerance, int &days)
     return {status, std::string(SolveText(status))};
 }
 
-void TRoom::ForgetPeriodicState() { accurate_.reset(); }
+void TRoom::ForgetPeriodicState()
+{
+    accurate_.reset();
+}

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-const char *SchemeName(TSolveScheme scheme) { return scheme == TSolveScheme::Accurate ? "Accurate" : "Classic"; }
+const char *SchemeName(TSolveScheme scheme)
+{
+    return scheme == TSolveScheme::Accurate ? "Accurate" : "Classic";
+}
 
 std::optional<TSolveScheme> SchemeFromName(std::string_view name)
 {

@@ -478,10 +478,9 @@ TEST(AccurateSolve, EveryPlantModeOfTheDefaultRoomSolves)
     std::vector<std::string> log;
     solver.OnLogClear = [&] { log.clear(); };
     solver.OnLog = [&](const std::string &line) { log.push_back(line); };
-    const TPlantCommand commands[] = {TPlantCommand::NoCooling, TPlantCommand::IdealCooling,
-                                      TPlantCommand::FixedDuty, TPlantCommand::IdealCooling,
-                                      TPlantCommand::Modulate,  TPlantCommand::Reduce,
-                                      TPlantCommand::Increase,  TPlantCommand::ManualCooling};
+    const TPlantCommand commands[] = {
+        TPlantCommand::NoCooling, TPlantCommand::IdealCooling, TPlantCommand::FixedDuty, TPlantCommand::IdealCooling,
+        TPlantCommand::Modulate,  TPlantCommand::Reduce,       TPlantCommand::Increase,  TPlantCommand::ManualCooling};
     double idealPeak = 0;
     for (TPlantCommand command : commands) {
         SCOPED_TRACE(CommandLogLine(command));

@@ -45,8 +45,8 @@ std::unique_ptr<TRoom> buildRoom(const nlohmann::json &c)
     for (const auto &row : c.value("equipment", nlohmann::json::array()))
         for (int h = row.at("on").get<int>(); h <= row.at("off").get<int>(); ++h)
             gains[h] += row.at("qty").get<double>() * row.at("sensible").get<double>() / 1000;
-    room->RoomNode =
-        room->AddRoomNode("Room Air", Zero, 0.5, 22, room->Pressure, "", "", gains, c.at("room_capacity").get<double>());
+    room->RoomNode = room->AddRoomNode("Room Air", Zero, 0.5, 22, room->Pressure, "", "", gains,
+                                       c.at("room_capacity").get<double>());
     const nlohmann::json &outside = c.at("outside");
     room->Outside = room->AddAirNode("Outside Air", profileOf(outside.at("T")), "",
                                      FillProfile(outside.at("RH").get<double>()), "", 0);
