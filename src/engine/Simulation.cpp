@@ -126,8 +126,6 @@ TSolveStatus TRoom::PrepareSolve()
     std::stable_sort(CapacitiveNodes.begin(), CapacitiveNodes.end(),
                      [](const TNode *a, const TNode *b) { return a->tc < b->tc; });
 
-    // Storage faster than the time step cannot be stepped explicitly: such nodes are
-    // balanced as steady nodes instead.
     TimeConst = 0.1;
     if (Scheme == TSolveScheme::Accurate) {
         // every capacity is integrated as it is: no stability criterion applies
@@ -137,6 +135,8 @@ TSolveStatus TRoom::PrepareSolve()
             MinTc = CapacitiveNodes.front()->tc;
         return {0, "Ready.."};
     }
+    // Storage faster than the time step cannot be stepped explicitly: such nodes are
+    // balanced as steady nodes instead.
     const auto slow = std::find_if(CapacitiveNodes.begin(), CapacitiveNodes.end(),
                                    [this](const TNode *node) { return node->tc >= TimeConst; });
     for (auto it = CapacitiveNodes.begin(); it != slow; ++it)

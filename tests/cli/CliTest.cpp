@@ -266,6 +266,7 @@ TEST_F(Cli, ImpossibleRoomsAreRefused)
             << r.err;
         EXPECT_FALSE(contains(r.out, "Solved..")) << r.out;
     }
+}
 
 TEST_F(Cli, SchemeChosenForOneRunIsShownAndKeepsItsOwnCooling)
 {

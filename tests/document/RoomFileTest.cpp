@@ -700,6 +700,7 @@ TEST_F(DocumentTest, ASecondNodeInTheRoomRoleOpensButDoesNotSolve)
     EXPECT_EQ(d.Solve(TPlantCommand::IdealCooling, TCalcSettings{}).StatusText,
               "Invalid room: two nodes in the role Room: \"Room Air\" and \"Second Room\"");
     EXPECT_FALSE(d.IsSolved());
+}
 
 TEST_F(DocumentTest, RoomRemembersItsSchemeAndSwitchingMarksItNotSolved)
 {

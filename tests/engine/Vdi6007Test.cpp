@@ -19,6 +19,7 @@ namespace {
 
 constexpr int Hours = TDailyProfile::Hours;
 const TDailyProfile Zero = FillProfile(0.0);
+constexpr double MaxUo = 100; // W/(m²·K)
 
 TDailyProfile profileOf(const nlohmann::json &values)
 {
@@ -68,8 +69,16 @@ std::unique_ptr<TRoom> buildRoom(const nlohmann::json &c)
     for (const auto &p : c.at("paths")) {
         const std::string name = p.at("name").get<std::string>();
         if (p.at("kind") == "wall") {
+            // The massless ties of the case files ("SolarConvLink", "RoomTie") have a U-value
+            // of 1000 W/(m²·K), above what a room accepts: the same conductance is written as
+            // a larger face area at the highest U-value accepted.
+            double uo = p.at("Uo").get<double>(), area = p.at("area").get<double>();
+            if (uo > MaxUo && p.at("Cw").get<double>() == 0) {
+                area *= uo / MaxUo;
+                uo = MaxUo;
+            }
             room->AddWall(name, "", node(p, "b"), node(p, "a"), p.at("t0").get<double>(), p.at("e").get<double>(),
-                          p.at("Cw").get<double>(), p.at("Uo").get<double>(), p.at("area").get<double>());
+                          p.at("Cw").get<double>(), uo, area);
         } else {
             EXPECT_EQ(p.at("kind"), "storage");
             room->AddStorage(name, node(p, "a"), 0, 0, 0, 0, 0, p.at("t0").get<double>(), p.at("C").get<double>(),
