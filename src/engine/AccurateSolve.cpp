@@ -176,7 +176,6 @@ private:
     std::vector<Feed> feeds_;    // conductances to specified neighbours
     std::vector<double> source_; // hour-major
     Run runs_[2];
-    std::vector<double> work_;
 
     // The layout the kept states belong to.
     std::vector<TNode *> keptNodes_;
@@ -306,7 +305,6 @@ bool TAccurateSolve::Build(const TSolvePlan &plan)
     }
     keptNodes_ = nodes_;
     source_.assign(static_cast<std::size_t>(n) * Hours, 0.0);
-    work_.assign(static_cast<std::size_t>(n), 0.0);
     return true;
 }
 
@@ -331,20 +329,25 @@ void TAccurateSolve::march(Run &run, std::vector<double> &x, bool sources, bool 
     const std::size_t n = static_cast<std::size_t>(n_);
     const double inverseStep = run.Steps;
     const double share = 1.0 / run.Steps;
-    std::vector<double> &r = work_;
+    double *t = x.data();
+    const double *c = capacity_.data();
     for (int h = 0; h < Hours; ++h) {
         const double *b = sources ? &source_[static_cast<std::size_t>(h) * n] : nullptr;
         double *mean = means ? &run.Means[static_cast<std::size_t>(h) * n] : nullptr;
         if (mean)
             std::fill(mean, mean + n, 0.0);
         for (int s = 0; s < run.Steps; ++s) {
-            for (std::size_t i = 0; i < n; ++i)
-                r[i] = (b ? b[i] : 0.0) + capacity_[i] * inverseStep * x[i];
-            run.Matrix.Solve(r.data());
-            std::copy(r.begin(), r.end(), x.begin());
+            // (C/Δt + A) T_next = b + C/Δt T, solved in place
+            if (b)
+                for (std::size_t i = 0; i < n; ++i)
+                    t[i] = b[i] + c[i] * inverseStep * t[i];
+            else
+                for (std::size_t i = 0; i < n; ++i)
+                    t[i] = c[i] * inverseStep * t[i];
+            run.Matrix.Solve(t);
             if (mean)
                 for (std::size_t i = 0; i < n; ++i)
-                    mean[i] += x[i];
+                    mean[i] += t[i];
         }
         if (mean)
             for (std::size_t i = 0; i < n; ++i)
