@@ -95,7 +95,7 @@ std::string NotSavedQuestion(const std::string &fileName)
 }
 
 TMainForm::TMainForm(QWidget *parent)
-    : QMainWindow(parent), doc_(std::make_unique<TRoomDocument>()),
+    : QMainWindow(parent), session_(new TDocumentSession(this)), actions_(new TActionRegistry(this)),
       lastCommand_(static_cast<int>(TPlantCommand::IdealCooling))
 {
     setObjectName("MainForm");
@@ -139,10 +139,13 @@ TMainForm::TMainForm(QWidget *parent)
     lastFolder_ = QString::fromStdString(UserFolder());
 
     SetPlantMode(0);
-    doc_->Start();
-    doc_->NewDocument();
+    Document().Start();
+    Document().NewDocument();
     SetFileName(QString());
     SetSolvedStatus(false);
+    connect(session_, &TDocumentSession::changed, this, &TMainForm::documentChanged);
+    connect(session_, &TDocumentSession::stateChanged, this, &TMainForm::sessionStateChanged);
+    updateActions();
     restorePlacement();
     TEntryNavigator::Install(this);
     qApp->installEventFilter(this);
@@ -151,102 +154,115 @@ TMainForm::TMainForm(QWidget *parent)
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
-    doc_->Finish(TSettingsStore::Program());
+    Document().Finish(TSettingsStore::Program());
 }
 
 // ---- construction ------------------------------------------------------------------------
 
 void TMainForm::createActions()
 {
-    auto make = [this](const QString &caption, const char *category, const QKeySequence &key = {}) {
-        auto *a = new QAction(caption, this);
-        setCategory(a, category);
-        if (!key.isEmpty())
-            a->setShortcut(key);
-        return a;
+    // Every action of the window: id, caption, category, shortcut, tool-bar text, tip.
+    struct Row {
+        const char *id, *text, *category;
+        QKeySequence key;
+        const char *iconText, *tip;
     };
+    const Row rows[] = {
+        {"ActionNew", "&New", "File", {}, nullptr, "New File"},
+        {"ActionOpen", "&Open", "File", QKeySequence(Qt::Key_F3), nullptr, nullptr},
+        {"ActionSave", "&Save", "File", QKeySequence(Qt::CTRL | Qt::Key_S), nullptr, "Save File"},
+        {"ActionSaveAs", "Save &As", "File", {}, nullptr, nullptr},
+        {"ActionSend", "Send E&mail...", "File", {}, nullptr, nullptr},
+        {"ActionExportText", "Export to &TextFile", "File", {}, nullptr, nullptr},
+        {"ActionExit", "&Exit", "File", {}, nullptr, nullptr},
+        {"ActionUndo", "Undo", "Edit", QKeySequence(Qt::CTRL | Qt::Key_Z), nullptr, nullptr},
+        {"ActionRedo", "Redo", "Edit", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), nullptr, nullptr},
+        {"ActionSolveNoCool", "&No Cooling Temperature Profile", "Solve", QKeySequence(Qt::Key_F8), "No Cooling",
+         "Temperature Profile"},
+        {"ActionSolveIdeal", "&Ideal Plant Duty", "Solve", QKeySequence(Qt::Key_F9), "&Ideal", "Ideal Plant Duty"},
+        {"ActionSolveFixed", "&Fixed Duty Plant (During Operating Hours)", "Solve", QKeySequence(Qt::Key_F7), nullptr,
+         nullptr},
+        {"ActionSolveModulate", "&Modulated Capacity Plant", "Solve", QKeySequence(Qt::Key_F6), nullptr, nullptr},
+        {"ActionSolveManualCooling", "Temperature (specified cooling)", "Solve", {}, nullptr, nullptr},
+        {"ActionReduce", "Reduce Capacity by 10%", "Solve", {}, nullptr, nullptr},
+        {"ActionIncrease", "Increase Capacity by 10%", "Solve", {}, nullptr, nullptr},
+        {"ActionLastStatus", "Last Calculation Status", "Solve", {}, nullptr, nullptr},
+        {"ActionCalcSettings", "&Calculation Settings", "Solve", {}, nullptr, nullptr},
+        {"ActionViewChart", "&Temperature && HeatLoad Chart", "View", {}, nullptr, nullptr},
+        {"ActionViewTree", "Network Tree &View", "View", {}, nullptr, nullptr},
+        {"ActionDockAll", "Dock All &Windows", "View", {}, nullptr, nullptr},
+        {"ActionMaterials", "&Building Materials", "Database", {}, nullptr, nullptr},
+        {"ActionGlassTypes", "&Glass Type Editor", "Database", {}, nullptr, nullptr},
+        {"ActionHelp", "&Contents", "Help", {}, nullptr, "Help"},
+        {"ActionTutorial", "&Tutorial", "Help", {}, nullptr, nullptr},
+        {"ActionDirect", "Velquire &Direct", "Help", {}, nullptr, nullptr},
+        {"ActionHomePage", "Velquire &Home Page", "Help", {}, nullptr, nullptr},
+        {"ActionAbout", "&About", "Help", {}, nullptr, nullptr},
+    };
+    for (const Row &r : rows) {
+        QAction *a = actions_->Add(r.id, tr(r.text), r.category, r.key);
+        if (r.iconText)
+            a->setIconText(tr(r.iconText));
+        if (r.tip)
+            a->setToolTip(tr(r.tip));
+    }
     const QStyle *s = style();
-    ActionNew = make(tr("&New"), "File");
-    ActionNew->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    ActionNew->setToolTip(tr("New File"));
-    ActionOpen = make(tr("&Open"), "File", QKeySequence(Qt::Key_F3));
-    ActionOpen->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
-    ActionSave = make(tr("&Save"), "File", QKeySequence(Qt::CTRL | Qt::Key_S));
-    ActionSave->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    ActionSave->setToolTip(tr("Save File"));
-    ActionSaveAs = make(tr("Save &As"), "File");
-    ActionSend = make(tr("Send E&mail..."), "File");
-    ActionExportText = make(tr("Export to &TextFile"), "File");
-    ActionExit = make(tr("&Exit"), "File");
+    Action("ActionNew")->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    Action("ActionOpen")->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    Action("ActionSave")->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    Action("ActionRedo")->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
-    ActionSolveNoCool = make(tr("&No Cooling Temperature Profile"), "Solve", QKeySequence(Qt::Key_F8));
-    ActionSolveNoCool->setIconText(tr("No Cooling"));
-    ActionSolveNoCool->setToolTip(tr("Temperature Profile"));
-    ActionSolveIdeal = make(tr("&Ideal Plant Duty"), "Solve", QKeySequence(Qt::Key_F9));
-    ActionSolveIdeal->setIconText(tr("&Ideal"));
-    ActionSolveIdeal->setToolTip(tr("Ideal Plant Duty"));
-    ActionSolveFixed = make(tr("&Fixed Duty Plant (During Operating Hours)"), "Solve", QKeySequence(Qt::Key_F7));
-    ActionSolveModulate = make(tr("&Modulated Capacity Plant"), "Solve", QKeySequence(Qt::Key_F6));
-    ActionSolveManualCooling = make(tr("Temperature (specified cooling)"), "Solve");
-    ActionReduce = make(tr("Reduce Capacity by 10%"), "Solve");
-    ActionIncrease = make(tr("Increase Capacity by 10%"), "Solve");
-    ActionLastStatus = make(tr("Last Calculation Status"), "Solve");
-    ActionCalcSettings = make(tr("&Calculation Settings"), "Solve");
+    auto on = [this](const char *id, auto &&slot) { connect(Action(id), &QAction::triggered, this, slot); };
+    on("ActionUndo", [this] {
+        CommitPendingEdit();
+        if (!solving_)
+            session_->UndoStack().undo();
+    });
+    on("ActionRedo", [this] {
+        CommitPendingEdit();
+        if (!solving_)
+            session_->UndoStack().redo();
+    });
+    connect(Action("ActionNew"), &QAction::triggered, this, &TMainForm::FileNew);
+    connect(Action("ActionOpen"), &QAction::triggered, this, &TMainForm::FileOpen);
+    connect(Action("ActionSave"), &QAction::triggered, this, [this] { FileSave(); });
+    connect(Action("ActionSaveAs"), &QAction::triggered, this, [this] { FileSaveAs(); });
+    connect(Action("ActionSend"), &QAction::triggered, this, &TMainForm::FileSendEmail);
+    connect(Action("ActionExportText"), &QAction::triggered, this, &TMainForm::FileExportText);
+    connect(Action("ActionExit"), &QAction::triggered, this, &QWidget::close);
 
-    ActionViewChart = make(tr("&Temperature && HeatLoad Chart"), "View");
-    ActionViewTree = make(tr("Network Tree &View"), "View");
-    ActionDockAll = make(tr("Dock All &Windows"), "View");
-    ActionDockAll->setEnabled(false);
-    ActionMaterials = make(tr("&Building Materials"), "Database");
-    ActionGlassTypes = make(tr("&Glass Type Editor"), "Database");
-
-    ActionHelp = make(tr("&Contents"), "Help");
-    ActionHelp->setToolTip(tr("Help"));
-    ActionTutorial = make(tr("&Tutorial"), "Help");
-    ActionDirect = make(tr("Velquire &Direct"), "Help");
-    ActionHomePage = make(tr("Velquire &Home Page"), "Help");
-    ActionAbout = make(tr("&About"), "Help");
-
-    connect(ActionNew, &QAction::triggered, this, &TMainForm::FileNew);
-    connect(ActionOpen, &QAction::triggered, this, &TMainForm::FileOpen);
-    connect(ActionSave, &QAction::triggered, this, [this] { FileSave(); });
-    connect(ActionSaveAs, &QAction::triggered, this, [this] { FileSaveAs(); });
-    connect(ActionSend, &QAction::triggered, this, &TMainForm::FileSendEmail);
-    connect(ActionExportText, &QAction::triggered, this, &TMainForm::FileExportText);
-    connect(ActionExit, &QAction::triggered, this, &QWidget::close);
-
-    const std::pair<QAction *, TPlantCommand> solves[] = {{ActionSolveNoCool, TPlantCommand::NoCooling},
-                                                          {ActionSolveIdeal, TPlantCommand::IdealCooling},
-                                                          {ActionSolveFixed, TPlantCommand::FixedDuty},
-                                                          {ActionSolveModulate, TPlantCommand::Modulate},
-                                                          {ActionSolveManualCooling, TPlantCommand::ManualCooling},
-                                                          {ActionReduce, TPlantCommand::Reduce},
-                                                          {ActionIncrease, TPlantCommand::Increase}};
+    const std::pair<QAction *, TPlantCommand> solves[] = {{Action("ActionSolveNoCool"), TPlantCommand::NoCooling},
+                                                          {Action("ActionSolveIdeal"), TPlantCommand::IdealCooling},
+                                                          {Action("ActionSolveFixed"), TPlantCommand::FixedDuty},
+                                                          {Action("ActionSolveModulate"), TPlantCommand::Modulate},
+                                                          {Action("ActionSolveManualCooling"), TPlantCommand::ManualCooling},
+                                                          {Action("ActionReduce"), TPlantCommand::Reduce},
+                                                          {Action("ActionIncrease"), TPlantCommand::Increase}};
     for (const auto &[action, command] : solves) {
         const int c = static_cast<int>(command);
         connect(action, &QAction::triggered, this, [this, c] { RunSolve(c); });
     }
-    connect(ActionLastStatus, &QAction::triggered, this, [this] {
+    connect(Action("ActionLastStatus"), &QAction::triggered, this, [this] {
         placeToolWindow(solveStatus_);
         solveStatus_->show();
         solveStatus_->raise();
     });
-    connect(ActionCalcSettings, &QAction::triggered, this, &TMainForm::ShowCalcSettings);
-    connect(ActionViewChart, &QAction::triggered, this, [this] {
+    connect(Action("ActionCalcSettings"), &QAction::triggered, this, &TMainForm::ShowCalcSettings);
+    connect(Action("ActionViewChart"), &QAction::triggered, this, [this] {
         refreshViews();
         showView(chart_);
     });
-    connect(ActionViewTree, &QAction::triggered, this, &TMainForm::ShowNetworkTree);
-    connect(ActionDockAll, &QAction::triggered, this, &TMainForm::DockAllWindows);
-    connect(ActionMaterials, &QAction::triggered, this, &TMainForm::EditMaterials);
-    connect(ActionGlassTypes, &QAction::triggered, this, &TMainForm::EditGlassTypes);
+    connect(Action("ActionViewTree"), &QAction::triggered, this, &TMainForm::ShowNetworkTree);
+    connect(Action("ActionDockAll"), &QAction::triggered, this, &TMainForm::DockAllWindows);
+    connect(Action("ActionMaterials"), &QAction::triggered, this, &TMainForm::EditMaterials);
+    connect(Action("ActionGlassTypes"), &QAction::triggered, this, &TMainForm::EditGlassTypes);
 
-    connect(ActionHelp, &QAction::triggered, this,
+    connect(Action("ActionHelp"), &QAction::triggered, this,
             [this] { OpenUrl(QUrl::fromLocalFile(programFile(QStringLiteral("Help/Kelvorin.htm")))); });
-    connect(ActionTutorial, &QAction::triggered, this,
+    connect(Action("ActionTutorial"), &QAction::triggered, this,
             [this] { OpenUrl(QUrl::fromLocalFile(programFile(QStringLiteral("Manual/Manual.htm")))); });
-    connect(ActionHomePage, &QAction::triggered, this, [this] { OpenUrl(QUrl(homePage_)); });
-    connect(ActionDirect, &QAction::triggered, this, [this] {
+    connect(Action("ActionHomePage"), &QAction::triggered, this, [this] { OpenUrl(QUrl(homePage_)); });
+    connect(Action("ActionDirect"), &QAction::triggered, this, [this] {
         std::string text;
         for (const QString &line : about_->DetailLines())
             text += line.toStdString() + "\n";
@@ -263,75 +279,87 @@ void TMainForm::createActions()
         else if (rc == 2)
             ShowMessage("Email cancelled by user...");
     });
-    connect(ActionAbout, &QAction::triggered, this, [this] {
+    connect(Action("ActionAbout"), &QAction::triggered, this, [this] {
         splash_ = about_->ExecuteAbout(splash_);
         TSettingsStore::Program().WriteBool(SettingsSection, "SplashScreen", splash_);
     });
 
     connect(tree_, &TRoomListForm::nodeSelected, this, [this](const QString &name) {
         selectedNodeName_ = name;
-        chart_->RefreshChart(doc_->Room(), selectedNode());
+        chart_->RefreshChart(Document().Room(), selectedNode());
     });
 }
 
 void TMainForm::createMenus()
 {
-    QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->addAction(ActionNew);
-    file->addAction(ActionOpen);
-    reopenMenu_ = file->addMenu(tr("R&eopen"));
-    file->addAction(ActionSave);
-    file->addAction(ActionSaveAs);
-    file->addSeparator();
-    file->addAction(ActionSend);
-    file->addAction(ActionExportText);
-    file->addSeparator();
-    file->addAction(ActionExit);
-
-    QMenu *view = menuBar()->addMenu(tr("&View"));
-    viewMenu_ = view;
-    view->addAction(ActionViewChart);
-    viewActions_[static_cast<int>(TMainView::RoomChart)] = ActionViewChart;
-    viewSeparator_ = view->addSeparator();
-    view->addAction(ActionViewTree);
-    view->addSeparator();
-    view->addAction(ActionDockAll);
-
-    QMenu *database = menuBar()->addMenu(tr("&Database"));
-    database->addAction(ActionMaterials);
-    database->addAction(ActionGlassTypes);
-
-    QMenu *calc = menuBar()->addMenu(tr("&Calculate"));
-    calc->addAction(ActionSolveNoCool);
-    calc->addAction(ActionSolveIdeal);
-    calc->addAction(ActionSolveFixed);
-    calc->addAction(ActionSolveModulate);
-    calc->addAction(ActionSolveManualCooling);
-    calc->addAction(ActionReduce);
-    calc->addAction(ActionIncrease);
-    calc->addSeparator();
-    calc->addAction(ActionLastStatus);
-    calc->addAction(ActionCalcSettings);
-
-    QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(ActionHelp);
-    help->addAction(ActionTutorial);
-    help->addSeparator();
-    help->addAction(ActionDirect);
-    help->addAction(ActionHomePage);
-    help->addSeparator();
-    help->addAction(ActionAbout);
+    actions_->BuildMenus(*menuBar(),
+                         {
+                             {"&File",
+                              {"ActionNew", "ActionOpen", ">R&eopen", "ActionSave", "ActionSaveAs", "-", "ActionSend",
+                               "ActionExportText", "-", "ActionExit"}},
+                             {"&Edit", {"ActionUndo", "ActionRedo"}},
+                             {"&View", {"ActionViewChart", "-", "ActionViewTree", "-", "ActionDockAll"}},
+                             {"&Database", {"ActionMaterials", "ActionGlassTypes"}},
+                             {"&Calculate",
+                              {"ActionSolveNoCool", "ActionSolveIdeal", "ActionSolveFixed", "ActionSolveModulate",
+                               "ActionSolveManualCooling", "ActionReduce", "ActionIncrease", "-", "ActionLastStatus",
+                               "ActionCalcSettings"}},
+                             {"&Help",
+                              {"ActionHelp", "ActionTutorial", "-", "ActionDirect", "ActionHomePage", "-",
+                               "ActionAbout"}},
+                         });
+    reopenMenu_ = actions_->Submenu(QStringLiteral("R&eopen"));
+    viewMenu_ = actions_->Menu(QStringLiteral("&View"));
+    // The pages' View entries go before the first separator, in page order.
+    viewSeparator_ = viewMenu_->actions().value(1);
+    viewActions_[static_cast<int>(TMainView::RoomChart)] = Action("ActionViewChart");
 
     QToolBar *bar = addToolBar(tr("Main"));
     bar->setObjectName("MainToolBar");
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setMovable(false);
-    bar->addAction(ActionNew);
-    bar->addAction(ActionOpen);
-    bar->addAction(ActionSave);
-    bar->addSeparator();
-    bar->addAction(ActionSolveNoCool);
-    bar->addAction(ActionSolveIdeal);
+    actions_->BuildToolBar(*bar, {"ActionNew", "ActionOpen", "ActionSave", "-", "ActionSolveNoCool", "ActionSolveIdeal"});
+}
+
+void TMainForm::updateActions()
+{
+    // The one place that decides what may run: nothing while a solve runs (Exit stays, to
+    // stop it); the refining solves after a cooling profile exists; undo and redo while the
+    // history has a step; "Dock All Windows" while a page floats.
+    const bool idle = !solving_;
+    for (QAction *a : actions_->Actions())
+        a->setEnabled(idle);
+    Action("ActionExit")->setEnabled(true);
+    const bool refine = plantMode_ >= 2 && plantMode_ <= 4;
+    for (const char *id : {"ActionSolveFixed", "ActionSolveModulate", "ActionReduce", "ActionIncrease"})
+        Action(id)->setEnabled(idle && refine);
+    const QUndoStack &stack = session_->UndoStack();
+    QAction *undo = Action("ActionUndo");
+    undo->setEnabled(idle && stack.canUndo());
+    undo->setText(stack.canUndo() ? tr("Undo %1").arg(stack.undoText()) : tr("Undo"));
+    QAction *redo = Action("ActionRedo");
+    redo->setEnabled(idle && stack.canRedo());
+    redo->setText(stack.canRedo() ? tr("Redo %1").arg(stack.redoText()) : tr("Redo"));
+    Action("ActionDockAll")->setEnabled(idle && floating_);
+    if (reopenMenu_)
+        reopenMenu_->setEnabled(idle && !reopenMenu_->isEmpty());
+}
+
+void TMainForm::documentChanged(const TDocChange &change)
+{
+    // An edit (or its undo) leaves the room not solved: panel 0 says so. A solve's own
+    // results leave the status text it set.
+    if (change.Parts != TDocChange::Results && !Document().IsSolved() && Document().HasRoom())
+        panels_[0]->setText(NotSolvedText);
+    if (Document().HasRoom() && (change.Has(TDocChange::Results) || change.Has(TDocChange::Network) ||
+                                 change.Has(TDocChange::Details) || change.Has(TDocChange::Loads)))
+        chart_->RefreshChart(Document().Room(), selectedNode());
+}
+
+void TMainForm::sessionStateChanged()
+{
+    showPanel1();
+    updateActions();
 }
 
 void TMainForm::createStatusBar()
@@ -361,16 +389,11 @@ void TMainForm::createViews()
     connect(pages_->tabBar(), &QTabBar::tabBarDoubleClicked, this, &TMainForm::FloatPage);
 
     // The pages in their order: room details, load editor, room chart.
-    details_ = new TProjectStatsForm(*doc_, this);
+    details_ = new TProjectStatsForm(*session_, this);
     SetMainView(TMainView::RoomDetails, details_, tr("Room &Details"));
-    connect(details_, &TProjectStatsForm::roomChanged, this, &TMainForm::RoomChanged);
 
-    loads_ = new TLoadForm(*doc_, this);
+    loads_ = new TLoadForm(*session_, this);
     SetMainView(TMainView::LoadEditor, loads_, tr("Room &Heat Load Editor"));
-    connect(loads_, &TLoadForm::roomChanged, this, &TMainForm::RoomChanged);
-    // A floor area changed on one page is shown on the other at once.
-    connect(details_, &TProjectStatsForm::floorAreaChanged, loads_, &TLoadForm::RefreshLoadSummary);
-    connect(loads_, &TLoadForm::floorAreaChanged, details_, &TProjectStatsForm::RefreshRoomDetails);
 
     chart_ = new TRoomChartForm(this);
     chart_->hide();
@@ -395,7 +418,7 @@ void TMainForm::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     // Coming back to the window: the load summary takes what changed in the meantime.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !firstActivation_ && !solving_ &&
-        doc_->HasRoom())
+        Document().HasRoom())
         loads_->RefreshLoadSummary();
 }
 
@@ -476,7 +499,7 @@ void TMainForm::CommitPendingEdit()
 
 bool TMainForm::CheckSaved()
 {
-    if (doc_->IsSaved())
+    if (Document().IsSaved())
         return true;
     switch (AskUser(NotSavedQuestion(currentName_.toStdString()), TQuestion::YesNoCancel, TAnswer::Cancel)) {
     case TAnswer::No:
@@ -494,7 +517,7 @@ void TMainForm::SetFileName(const QString &name)
         mru_.Add(currentName_.toStdString());
     mru_.Remove(name.toStdString());
     currentName_ = name;
-    doc_->SetFileName(name.toStdString());
+    Document().SetFileName(name.toStdString());
     rebuildReopenMenu();
     showPanel1();
 }
@@ -502,7 +525,7 @@ void TMainForm::SetFileName(const QString &name)
 void TMainForm::showPanel1()
 {
     QLabel *panel = panels_[1];
-    const QString prefix = FileNamePanelText(QString(), doc_->IsSaved());
+    const QString prefix = FileNamePanelText(QString(), Document().IsSaved());
     const QFontMetrics fm(panel->font());
     const int room = panel->width() - 2 * panel->frameWidth() - 8 - fm.horizontalAdvance(prefix);
     panel->setText(prefix + fm.elidedText(currentName_, Qt::ElideMiddle, std::max(room, 20)));
@@ -511,7 +534,10 @@ void TMainForm::showPanel1()
 
 void TMainForm::MarkSaved(bool saved)
 {
-    doc_->MarkSaved(saved);
+    if (saved)
+        session_->MarkClean();
+    else
+        session_->MarkModified();
     showPanel1();
     if (!saved)
         SetSolvedStatus(false);
@@ -519,7 +545,7 @@ void TMainForm::MarkSaved(bool saved)
 
 void TMainForm::SetSolvedStatus(bool solved, const QString &text)
 {
-    doc_->SetSolvedStatus(solved, solved ? doc_->StatusText() : std::string());
+    Document().SetSolvedStatus(solved, solved ? Document().StatusText() : std::string());
     if (!text.isEmpty())
         panels_[0]->setText(text);
     else
@@ -531,18 +557,14 @@ void TMainForm::SetPlantMode(int mode)
     if (mode < 0 || mode > 4)
         return;
     plantMode_ = mode;
-    const bool refine = mode >= 2;
-    for (QAction *a : {ActionSolveFixed, ActionSolveModulate, ActionReduce, ActionIncrease})
-        a->setEnabled(refine);
-    ActionSolveNoCool->setEnabled(true);
-    ActionSolveIdeal->setEnabled(true);
+    updateActions();
 }
 
 void TMainForm::NewRoom()
 {
     if (solving_)
         return;
-    doc_->NewDocument();
+    session_->NewDocument();
     selectedNodeName_.clear();
     SetFileName(QString());
     MarkSaved(false);
@@ -582,28 +604,26 @@ void TMainForm::rebuildReopenMenu()
 
 const TNode *TMainForm::selectedNode() const
 {
-    if (selectedNodeName_.isEmpty() || !doc_->HasRoom())
+    if (selectedNodeName_.isEmpty() || !session_->Document().HasRoom())
         return nullptr;
-    return doc_->Room().FindNode(selectedNodeName_.toStdString());
+    return session_->Document().Room().FindNode(selectedNodeName_.toStdString());
 }
 
 void TMainForm::refreshViews()
 {
-    if (!doc_->HasRoom())
+    if (!Document().HasRoom())
         return;
     details_->RefreshRoomDetails();
     loads_->RefreshLoadSummary();
-    chart_->RefreshChart(doc_->Room(), selectedNode());
+    chart_->RefreshChart(Document().Room(), selectedNode());
     if (tree_->isVisible())
-        tree_->BuildNetworkTree(doc_->Room());
+        tree_->BuildNetworkTree(Document().Room());
 }
 
 // ---- file commands -----------------------------------------------------------------------
 
 void TMainForm::FileNew()
 {
-    if (solving_)
-        return;
     CommitPendingEdit();
     if (!CheckSaved())
         return;
@@ -612,8 +632,6 @@ void TMainForm::FileNew()
 
 void TMainForm::FileOpen()
 {
-    if (solving_)
-        return;
     CommitPendingEdit();
     if (!CheckSaved())
         return;
@@ -629,7 +647,7 @@ bool TMainForm::OpenFile(const QString &name)
     if (solving_)
         return false;
     SetPlantMode(1);
-    const TOpenResult r = doc_->Open(std::filesystem::path(name.toStdString()));
+    const TOpenResult r = session_->Open(std::filesystem::path(name.toStdString()));
     if (!r.ok()) {
         // The document has shown the message.
         NewRoom();
@@ -639,7 +657,7 @@ bool TMainForm::OpenFile(const QString &name)
     SetFileName(name);
     MarkSaved(true);
     if (r.Solved)
-        SetSolvedStatus(true, QString::fromStdString(doc_->Results().LoadText));
+        SetSolvedStatus(true, QString::fromStdString(Document().Results().LoadText));
     else
         SetSolvedStatus(false, QString::fromStdString(r.StatusText));
     if (!r.Solved && r.StatusText.empty())
@@ -651,8 +669,6 @@ bool TMainForm::OpenFile(const QString &name)
 
 void TMainForm::FileReopen(const QString &name)
 {
-    if (solving_)
-        return;
     CommitPendingEdit();
     if (!CheckSaved())
         return;
@@ -661,12 +677,10 @@ void TMainForm::FileReopen(const QString &name)
 
 bool TMainForm::FileSave()
 {
-    if (solving_)
-        return false;
     CommitPendingEdit();
     if (currentName_.isEmpty())
         return FileSaveAs();
-    const TSaveResult r = doc_->Save(std::filesystem::path(currentName_.toStdString()));
+    const TSaveResult r = Document().Save(std::filesystem::path(currentName_.toStdString()));
     if (!r.Ok) {
         MarkSaved(false); // the document has shown "Error saving file"
         return false;
@@ -678,14 +692,12 @@ bool TMainForm::FileSave()
 
 bool TMainForm::FileSaveAs()
 {
-    if (solving_)
-        return false;
     CommitPendingEdit();
     const QString name = PromptFileName(true, currentName_.isEmpty() ? lastFolder_ : currentName_);
     if (name.isEmpty())
         return false;
-    const TSaveResult r = doc_->Save(std::filesystem::path(name.toStdString()));
-    doc_->SetFileName(currentName_.toStdString());
+    const TSaveResult r = Document().Save(std::filesystem::path(name.toStdString()));
+    Document().SetFileName(currentName_.toStdString());
     if (!r.Ok) {
         MarkSaved(false);
         return false;
@@ -698,10 +710,8 @@ bool TMainForm::FileSaveAs()
 
 void TMainForm::FileSendEmail()
 {
-    if (solving_)
-        return;
     CommitPendingEdit();
-    if (!doc_->IsSaved()) {
+    if (!Document().IsSaved()) {
         if (AskUser("File not saved.  Save now?", TQuestion::YesNo, TAnswer::No) != TAnswer::Yes) {
             ShowMessage("Email cancelled by user...");
             return;
@@ -709,7 +719,7 @@ void TMainForm::FileSendEmail()
         if (!FileSave())
             return;
     }
-    if (!doc_->IsSolved()) {
+    if (!Document().IsSolved()) {
         ShowMessage("You must solve first before sending email...");
         return;
     }
@@ -723,10 +733,8 @@ void TMainForm::FileSendEmail()
 
 void TMainForm::FileExportText()
 {
-    if (solving_)
-        return;
     CommitPendingEdit();
-    doc_->ExportText(UserFolder()); // shows where the text went, or the error
+    Document().ExportText(UserFolder()); // shows where the text went, or the error
 }
 
 // ---- solving -----------------------------------------------------------------------------
@@ -739,6 +747,7 @@ void TMainForm::RunSolve(int command)
     CommitPendingEdit();
     userStop_ = false;
     solving_ = true;
+    session_->SetBusy(true); // no edit, undo or other command reaches the room now
     if (c != TPlantCommand::Reduce && c != TPlantCommand::Increase)
         lastCommand_ = command;
 
@@ -753,9 +762,10 @@ void TMainForm::RunSolve(int command)
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const TCalcSettings settings = TCalcSettings::Load(TSettingsStore::Program());
-    lastResult_ = doc_->Solve(c, settings, hooks);
+    lastResult_ = Document().Solve(c, settings, hooks);
     QApplication::restoreOverrideCursor();
     solving_ = false;
+    session_->SetBusy(false);
     afterSolve();
     emit solveFinished();
 }
@@ -765,12 +775,13 @@ void TMainForm::afterSolve()
     const TCommandResult &r = lastResult_;
     if (!r.IncompletePath.empty())
         return; // nothing was solved; the document has shown which path lacks a node
-    SetPlantMode(doc_->PlantMode());
-    if (doc_->IsSolved())
-        SetSolvedStatus(true, QString::fromStdString(doc_->StatusText()));
+    SetPlantMode(Document().PlantMode());
+    if (Document().IsSolved())
+        SetSolvedStatus(true, QString::fromStdString(Document().StatusText()));
     else
         SetSolvedStatus(false, QString::fromStdString(r.StatusText));
     refreshViews();
+    session_->Notify(TDocChange::Results);
 }
 
 void TMainForm::RedoLastSolve()
@@ -780,8 +791,6 @@ void TMainForm::RedoLastSolve()
 
 void TMainForm::ShowCalcSettings()
 {
-    if (solving_)
-        return;
     CommitPendingEdit();
     calcSettings_->Execute(TSettingsStore::Program());
 }
@@ -802,7 +811,7 @@ void TMainForm::placeToolWindow(QWidget *window)
 void TMainForm::ShowNetworkTree()
 {
     placeToolWindow(tree_);
-    tree_->BuildNetworkTree(doc_->Room());
+    tree_->BuildNetworkTree(Document().Room());
     tree_->show();
     tree_->raise();
 }
@@ -811,17 +820,13 @@ void TMainForm::ShowNetworkTree()
 
 void TMainForm::EditMaterials()
 {
-    if (solving_)
-        return;
     EditDataFile(QString::fromStdString(SharedDataFolder()) + QStringLiteral("materials.dat"));
 }
 
 void TMainForm::EditGlassTypes()
 {
-    if (solving_)
-        return;
-    if (EditDataFile(QString::fromStdString(SharedDataFolder()) + QStringLiteral("glass.dat")) && doc_->HasRoom()) {
-        doc_->Room().RefreshFromDatabases();
+    if (EditDataFile(QString::fromStdString(SharedDataFolder()) + QStringLiteral("glass.dat")) && Document().HasRoom()) {
+        Document().Room().RefreshFromDatabases();
         refreshViews();
     }
 }
@@ -883,7 +888,8 @@ void TMainForm::FloatPage(int index)
     pages_->removeTab(index);
     view->setParent(this, Qt::Window);
     view->show();
-    ActionDockAll->setEnabled(true);
+    floating_ = true;
+    updateActions();
 }
 
 void TMainForm::DockAllWindows()
@@ -896,7 +902,8 @@ void TMainForm::DockAllWindows()
         view->setParent(pages_, Qt::Widget);
         pages_->addTab(view, view->windowTitle());
     }
-    ActionDockAll->setEnabled(false);
+    floating_ = false;
+    updateActions();
 }
 
 // ---- events --------------------------------------------------------------------------------
@@ -908,13 +915,13 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         if (w && (w == this || isAncestorOf(w)))
             userStop_ = true;
     }
-    if (event->type() == QEvent::MouseButtonRelease && !solving_) {
+    if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == panels_[0]) {
-            ActionSolveIdeal->trigger();
+            Action("ActionSolveIdeal")->trigger();
             return true;
         }
         if (watched == panels_[1]) {
-            ActionSave->trigger();
+            Action("ActionSave")->trigger();
             return true;
         }
     }

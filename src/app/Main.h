@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "ActionRegistry.h"
 #include "document/RoomDocument.h"
+#include "loads/ui/DocumentSession.h"
 #include "services/MruList.h"
 
 class QAction;
@@ -32,14 +34,12 @@ public:
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // ---- actions (shared by menus and tool bar) ------------------------------------------
-    QAction *ActionNew, *ActionOpen, *ActionSave, *ActionSaveAs, *ActionSend, *ActionExportText, *ActionExit;
-    QAction *ActionSolveNoCool, *ActionSolveIdeal, *ActionSolveFixed, *ActionSolveModulate, *ActionSolveManualCooling,
-        *ActionReduce, *ActionIncrease;
-    QAction *ActionLastStatus, *ActionCalcSettings;
-    QAction *ActionViewChart, *ActionViewTree, *ActionDockAll;
-    QAction *ActionMaterials, *ActionGlassTypes;
-    QAction *ActionHelp, *ActionTutorial, *ActionDirect, *ActionHomePage, *ActionAbout;
+    // ---- actions (shared by menus and tool bar), by id: "ActionNew", "ActionUndo", ... ----
+    QAction *Action(const QString &id) const { return actions_->Action(id); }
+    TActionRegistry &Actions() { return *actions_; }
+    // Works out every action's enabled state from the session: a running solve, the plant
+    // mode, the undo history, floating pages.
+    void updateActions();
 
     // ---- the shared steps -----------------------------------------------------------------
     // Finishes the edit in progress in the focused field so that its value reaches the room.
@@ -83,7 +83,8 @@ public:
     void SetStartupArguments(const QStringList &arguments) { startupArgs_ = arguments; }
 
     // ---- state --------------------------------------------------------------------------------
-    TRoomDocument &Document() { return *doc_; }
+    TDocumentSession &Session() { return *session_; }
+    TRoomDocument &Document() { return session_->Document(); }
     const TCommandResult &LastResult() const { return lastResult_; }
     QString PanelText(int panel) const;
     QStringList ReopenNames() const;
@@ -94,7 +95,7 @@ public:
     TSolveStatusForm *SolveStatus() const { return solveStatus_; }
     QTabWidget *Pages() const { return pages_; }
     bool UserStop() const { return userStop_; }
-    // The room changed in an editor: modified and not solved.
+    // A change outside the undo history: modified and not solved.
     void RoomChanged();
 
     // ---- platform hooks (tests replace them) --------------------------------------------
@@ -125,6 +126,8 @@ protected:
 
 private:
     void createActions();
+    void documentChanged(const TDocChange &change);
+    void sessionStateChanged();
     void createMenus();
     void createStatusBar();
     void createViews();
@@ -142,7 +145,8 @@ private:
     const TNode *selectedNode() const;
     QString programFile(const QString &relative) const;
 
-    std::unique_ptr<TRoomDocument> doc_;
+    TDocumentSession *session_;
+    TActionRegistry *actions_;
     TMruList mru_;
     TCommandResult lastResult_;
     int lastCommand_;
@@ -164,6 +168,7 @@ private:
     QTabWidget *pages_ = nullptr;
     QWidget *views_[5] = {}; // the main views, by TMainView
     QMenu *viewMenu_ = nullptr;
+    bool floating_ = false; // a page floats: "Dock All Windows" is offered
     QAction *viewSeparator_ = nullptr;
     QAction *viewActions_[5] = {}; // the View entries, by TMainView
     TRoomChartForm *chart_ = nullptr;

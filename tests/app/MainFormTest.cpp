@@ -121,10 +121,10 @@ TEST_F(MainFormTest, StartsWithTheDefaultRoomSavedAndNotSolved)
     EXPECT_FALSE(form->LoadSummary()->isVisible());
     EXPECT_FALSE(form->RoomChart()->isVisible());
     // Nothing to refine before a cooling profile exists.
-    EXPECT_FALSE(form->ActionSolveFixed->isEnabled());
-    EXPECT_FALSE(form->ActionSolveModulate->isEnabled());
-    EXPECT_TRUE(form->ActionSolveIdeal->isEnabled());
-    EXPECT_FALSE(form->ActionDockAll->isEnabled());
+    EXPECT_FALSE(form->Action("ActionSolveFixed")->isEnabled());
+    EXPECT_FALSE(form->Action("ActionSolveModulate")->isEnabled());
+    EXPECT_TRUE(form->Action("ActionSolveIdeal")->isEnabled());
+    EXPECT_FALSE(form->Action("ActionDockAll")->isEnabled());
 }
 
 TEST_F(MainFormTest, ActionsCarryTheirCaptionsAndShortcuts)
@@ -135,14 +135,14 @@ TEST_F(MainFormTest, ActionsCarryTheirCaptionsAndShortcuts)
         QKeySequence key;
         const char *category;
     } rows[] = {
-        {form->ActionOpen, "&Open", QKeySequence(Qt::Key_F3), "File"},
-        {form->ActionSave, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), "File"},
-        {form->ActionSolveModulate, "&Modulated Capacity Plant", QKeySequence(Qt::Key_F6), "Solve"},
-        {form->ActionSolveFixed, "&Fixed Duty Plant (During Operating Hours)", QKeySequence(Qt::Key_F7), "Solve"},
-        {form->ActionSolveNoCool, "&No Cooling Temperature Profile", QKeySequence(Qt::Key_F8), "Solve"},
-        {form->ActionSolveIdeal, "&Ideal Plant Duty", QKeySequence(Qt::Key_F9), "Solve"},
-        {form->ActionSend, "Send E&mail...", QKeySequence(), "File"},
-        {form->ActionExportText, "Export to &TextFile", QKeySequence(), "File"},
+        {form->Action("ActionOpen"), "&Open", QKeySequence(Qt::Key_F3), "File"},
+        {form->Action("ActionSave"), "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), "File"},
+        {form->Action("ActionSolveModulate"), "&Modulated Capacity Plant", QKeySequence(Qt::Key_F6), "Solve"},
+        {form->Action("ActionSolveFixed"), "&Fixed Duty Plant (During Operating Hours)", QKeySequence(Qt::Key_F7), "Solve"},
+        {form->Action("ActionSolveNoCool"), "&No Cooling Temperature Profile", QKeySequence(Qt::Key_F8), "Solve"},
+        {form->Action("ActionSolveIdeal"), "&Ideal Plant Duty", QKeySequence(Qt::Key_F9), "Solve"},
+        {form->Action("ActionSend"), "Send E&mail...", QKeySequence(), "File"},
+        {form->Action("ActionExportText"), "Export to &TextFile", QKeySequence(), "File"},
     };
     for (const auto &r : rows) {
         EXPECT_EQ(r.action->text(), QString::fromUtf8(r.caption));
@@ -167,7 +167,7 @@ TEST_F(MainFormTest, F9SolvesAndShowsTheLoadInPanel0)
     EXPECT_EQ(log.first(), "Solve ideal cooling");
     EXPECT_TRUE(log.contains("Start BalanceCooling"));
     // Refining commands are offered now.
-    for (QAction *a : {form->ActionSolveFixed, form->ActionSolveModulate, form->ActionReduce, form->ActionIncrease})
+    for (QAction *a : {form->Action("ActionSolveFixed"), form->Action("ActionSolveModulate"), form->Action("ActionReduce"), form->Action("ActionIncrease")})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
 
     // The chart shows hours 0 to 24, hour 24 repeating hour 0.
@@ -190,7 +190,7 @@ TEST_F(MainFormTest, F9SolvesAndShowsTheLoadInPanel0)
 TEST_F(MainFormTest, AnEditAfterASolveShowsNotSolvedAndTheModifiedPrefix)
 {
     show();
-    form->ActionSolveIdeal->trigger();
+    form->Action("ActionSolveIdeal")->trigger();
     ASSERT_TRUE(form->Document().IsSolved());
     form->RoomChanged();
     EXPECT_EQ(form->PanelText(0), "not solved...");
@@ -219,18 +219,18 @@ TEST_F(MainFormTest, StatusPanelClicksSolveAndSave)
 TEST_F(MainFormTest, PlantModeDecidesTheRefiningCommands)
 {
     show();
-    form->ActionSolveIdeal->trigger();
-    EXPECT_TRUE(form->ActionSolveFixed->isEnabled());
-    form->ActionSolveNoCool->trigger();
-    for (QAction *a : {form->ActionSolveFixed, form->ActionSolveModulate, form->ActionReduce, form->ActionIncrease})
+    form->Action("ActionSolveIdeal")->trigger();
+    EXPECT_TRUE(form->Action("ActionSolveFixed")->isEnabled());
+    form->Action("ActionSolveNoCool")->trigger();
+    for (QAction *a : {form->Action("ActionSolveFixed"), form->Action("ActionSolveModulate"), form->Action("ActionReduce"), form->Action("ActionIncrease")})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    EXPECT_TRUE(form->ActionSolveNoCool->isEnabled());
-    EXPECT_TRUE(form->ActionSolveIdeal->isEnabled());
+    EXPECT_TRUE(form->Action("ActionSolveNoCool")->isEnabled());
+    EXPECT_TRUE(form->Action("ActionSolveIdeal")->isEnabled());
     EXPECT_EQ(form->SolveStatus()->Lines().value(0), "Solve with no mechanical cooling");
 
     // The 10 % commands do not become the chart's "Redo last solve".
-    form->ActionSolveIdeal->trigger();
-    form->ActionIncrease->trigger();
+    form->Action("ActionSolveIdeal")->trigger();
+    form->Action("ActionIncrease")->trigger();
     EXPECT_EQ(form->SolveStatus()->Lines().value(0), "Solve with increased cooling");
     form->RedoLastSolve();
     EXPECT_EQ(form->SolveStatus()->Lines().value(0), "Solve ideal cooling");
@@ -239,14 +239,14 @@ TEST_F(MainFormTest, PlantModeDecidesTheRefiningCommands)
 TEST_F(MainFormTest, EscapeStopsTheModulatedSolve)
 {
     show();
-    form->ActionSolveIdeal->trigger();
+    form->Action("ActionSolveIdeal")->trigger();
     int asked = 0;
     form->ProcessPendingInput = [&] {
         ++asked;
         QTest::keyClick(form.get(), Qt::Key_Escape);
         QCoreApplication::processEvents();
     };
-    form->ActionSolveModulate->trigger();
+    form->Action("ActionSolveModulate")->trigger();
     EXPECT_GE(asked, 1);
     EXPECT_EQ(form->LastResult().Status, 3);
     EXPECT_TRUE(form->UserStop());
@@ -255,17 +255,17 @@ TEST_F(MainFormTest, EscapeStopsTheModulatedSolve)
 TEST_F(MainFormTest, CommandsWaitWhileASolveRuns)
 {
     show();
-    form->ActionSolveIdeal->trigger();
+    form->Action("ActionSolveIdeal")->trigger();
     const TRoom *room = &form->Document().Room();
     bool wasSolving = false;
     form->ProcessPendingInput = [&] {
         wasSolving = form->IsSolving();
         // Input that arrives during the solve must not replace the room under it.
-        form->ActionNew->trigger();
-        form->ActionSolveIdeal->trigger();
+        form->Action("ActionNew")->trigger();
+        form->Action("ActionSolveIdeal")->trigger();
         QTest::keyClick(form.get(), Qt::Key_Escape);
     };
-    form->ActionSolveModulate->trigger();
+    form->Action("ActionSolveModulate")->trigger();
     EXPECT_TRUE(wasSolving);
     EXPECT_EQ(&form->Document().Room(), room);
     EXPECT_EQ(form->SolveStatus()->Lines().value(0), "Solve ideal modulated cooling");
@@ -288,31 +288,31 @@ TEST_F(MainFormTest, PagesFloatAndDockAgainInTheirOrder)
     form->FloatPage(0);
     EXPECT_EQ(form->Pages()->count(), 1);
     EXPECT_TRUE(details->isWindow());
-    EXPECT_TRUE(form->ActionDockAll->isEnabled());
+    EXPECT_TRUE(form->Action("ActionDockAll")->isEnabled());
     form->FloatPage(0); // the last page stays
     EXPECT_EQ(form->Pages()->count(), 1);
 
-    form->ActionDockAll->trigger();
+    form->Action("ActionDockAll")->trigger();
     ASSERT_EQ(form->Pages()->count(), 4);
     EXPECT_EQ(form->Pages()->widget(0), details);
     EXPECT_EQ(form->Pages()->widget(3), designer);
     EXPECT_FALSE(details->isWindow());
     EXPECT_TRUE(form->Pages()->currentWidget()->isVisible()) << "the current page is shown again";
-    EXPECT_FALSE(form->ActionDockAll->isEnabled());
+    EXPECT_FALSE(form->Action("ActionDockAll")->isEnabled());
 }
 
 TEST_F(MainFormTest, SaveNewAndReopen)
 {
     show();
-    form->ActionSolveIdeal->trigger();
+    form->Action("ActionSolveIdeal")->trigger();
     nextFileName = path("office.kvd");
-    form->ActionSave->trigger(); // no name yet: through the save dialog
+    form->Action("ActionSave")->trigger(); // no name yet: through the save dialog
     ASSERT_TRUE(QFileInfo::exists(nextFileName));
     EXPECT_TRUE(form->Document().IsSaved());
     EXPECT_TRUE(form->PanelText(1).startsWith("  "));
     EXPECT_TRUE(form->PanelText(1).endsWith("office.kvd")) << form->PanelText(1).toStdString();
 
-    form->ActionNew->trigger(); // saved: no question
+    form->Action("ActionNew")->trigger(); // saved: no question
     EXPECT_TRUE(sink.questions.empty());
     EXPECT_TRUE(form->Document().FileName().empty());
     EXPECT_EQ(form->ReopenNames(), QStringList{nextFileName});
@@ -422,36 +422,36 @@ TEST_F(MainFormTest, SendEmailNeedsASavedSolvedRoom)
     show();
     form->RoomChanged();
     sink.answers = {TAnswer::No};
-    form->ActionSend->trigger();
+    form->Action("ActionSend")->trigger();
     EXPECT_EQ(sink.texts().back(), "Email cancelled by user...");
     EXPECT_EQ(sink.questions.back(), "File not saved.  Save now?");
 
     nextFileName = path("mail.kvd");
     sink.answers = {TAnswer::Yes};
-    form->ActionSend->trigger(); // saved now, but not solved
+    form->Action("ActionSend")->trigger(); // saved now, but not solved
     EXPECT_EQ(sink.texts().back(), "You must solve first before sending email...");
     EXPECT_TRUE(mails.isEmpty());
 
-    form->ActionSolveIdeal->trigger();
-    form->ActionSave->trigger();
-    form->ActionSend->trigger();
+    form->Action("ActionSolveIdeal")->trigger();
+    form->Action("ActionSave")->trigger();
+    form->Action("ActionSend")->trigger();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_EQ(mails[0][1], "Kelvorin Results");
     EXPECT_EQ(mails[0][2], "Please find Kelvorin datafile attached...");
     EXPECT_EQ(mails[0][3], nextFileName);
 
     mailResult = 1;
-    form->ActionSend->trigger();
+    form->Action("ActionSend")->trigger();
     EXPECT_EQ(sink.texts().back(), "Error trying to send email...");
     mailResult = 2;
-    form->ActionSend->trigger();
+    form->Action("ActionSend")->trigger();
     EXPECT_EQ(sink.texts().back(), "Email cancelled by user...");
 }
 
 TEST_F(MainFormTest, HelpOpensThePagesOfTheProgramFolder)
 {
-    form->ActionHelp->trigger();
-    form->ActionTutorial->trigger();
+    form->Action("ActionHelp")->trigger();
+    form->Action("ActionTutorial")->trigger();
     ASSERT_EQ(urls.size(), 2);
     EXPECT_TRUE(urls[0].toLocalFile().endsWith("Help/Kelvorin.htm"));
     EXPECT_TRUE(urls[1].toLocalFile().endsWith("Manual/Manual.htm"));
@@ -463,7 +463,7 @@ TEST_F(MainFormTest, ExportWritesTheTextFileAndSaysWhere)
 {
     nextFileName = path("export.kvd");
     ASSERT_TRUE(form->FileSaveAs());
-    form->ActionExportText->trigger();
+    form->Action("ActionExportText")->trigger();
     EXPECT_TRUE(QFileInfo::exists(path("export.ini")));
     ASSERT_FALSE(sink.texts().empty());
     EXPECT_TRUE(QString::fromStdString(sink.texts().back()).startsWith("Data was exported to the file "));
@@ -615,7 +615,7 @@ TEST(AboutBox, SplashCheckAndDetails)
 TEST_F(MainFormTest, ALoadTypedOnTheLoadPageReachesTheSolve)
 {
     show();
-    form->ActionSolveIdeal->trigger();
+    form->Action("ActionSolveIdeal")->trigger();
     const double before = form->LastResult().Results.Peak;
     ASSERT_GT(before, 0.0);
 
@@ -666,9 +666,84 @@ TEST_F(MainFormTest, DatabaseMenuOpensTheDataFilesInTheTextEditor)
         opened << QFileInfo(path).fileName();
         return saved;
     };
-    form->ActionMaterials->trigger();
+    form->Action("ActionMaterials")->trigger();
     saved = true;
-    form->ActionGlassTypes->trigger();
+    form->Action("ActionGlassTypes")->trigger();
     EXPECT_EQ(opened, (QStringList{"materials.dat", "glass.dat"}));
     EXPECT_TRUE(form->Document().IsSaved()) << "reading the databases again is no edit of the room";
+}
+
+TEST_F(MainFormTest, EditMenuUndoesAndRedoesAPageEditWithTheMarksFollowing)
+{
+    show();
+    nextFileName = path("undo.kvd");
+    ASSERT_TRUE(form->FileSaveAs());
+    QAction *undo = form->Action("ActionUndo");
+    QAction *redo = form->Action("ActionRedo");
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(redo->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    EXPECT_FALSE(undo->isEnabled());
+    QStringList editEntries;
+    for (QAction *menu : form->menuBar()->actions())
+        if (menu->text() == "&Edit")
+            for (QAction *a : menu->menu()->actions())
+                editEntries << a->objectName();
+    EXPECT_EQ(editEntries, (QStringList{"ActionUndo", "ActionRedo"}));
+
+    form->Action("ActionSolveIdeal")->trigger();
+    ASSERT_TRUE(form->Document().IsSolved());
+    const double area = form->Document().Room().FloorArea;
+    TFmtEdit *box = form->RoomDetails()->findChild<TFmtEdit *>("edFloorArea");
+    ASSERT_NE(box, nullptr);
+    box->setText(QString::number(area + 10));
+    box->CommitEntry();
+    EXPECT_EQ(undo->text(), "Undo Floor Area");
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(form->PanelText(1).startsWith(Currency));
+    EXPECT_EQ(form->PanelText(0), "not solved...");
+    // The load page shows the rates over the new area without being told by the details page.
+    EXPECT_DOUBLE_EQ(form->Document().Loads.People.FloorArea, area + 10);
+
+    undo->trigger();
+    EXPECT_DOUBLE_EQ(form->Document().Room().FloorArea, area);
+    EXPECT_TRUE(form->PanelText(1).startsWith("  ")) << "back at the saved file";
+    EXPECT_FALSE(form->Document().IsSolved());
+    EXPECT_EQ(redo->text(), "Redo Floor Area");
+    EXPECT_FALSE(undo->isEnabled());
+
+    redo->trigger();
+    EXPECT_DOUBLE_EQ(form->Document().Room().FloorArea, area + 10);
+    EXPECT_TRUE(form->PanelText(1).startsWith(Currency));
+
+    // Saving makes the present state the saved one; New forgets the history.
+    form->Action("ActionSave")->trigger();
+    EXPECT_TRUE(form->PanelText(1).startsWith("  "));
+    undo->trigger();
+    EXPECT_TRUE(form->PanelText(1).startsWith(Currency));
+    sink.answers = {TAnswer::No};
+    form->Action("ActionNew")->trigger();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+}
+
+TEST_F(MainFormTest, EveryCommandButExitWaitsWhileASolveRuns)
+{
+    show();
+    form->Action("ActionSolveIdeal")->trigger();
+    TFmtEdit *box = form->RoomDetails()->findChild<TFmtEdit *>("edFloorToCeil");
+    box->setText("3.3");
+    box->CommitEntry();
+    ASSERT_TRUE(form->Action("ActionUndo")->isEnabled());
+    QStringList enabledDuringSolve;
+    form->ProcessPendingInput = [&] {
+        for (QAction *a : form->Actions().Actions())
+            if (a->isEnabled())
+                enabledDuringSolve << a->objectName();
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+    };
+    form->Action("ActionSolveModulate")->trigger();
+    enabledDuringSolve.removeDuplicates();
+    EXPECT_EQ(enabledDuringSolve, QStringList{"ActionExit"});
+    EXPECT_TRUE(form->Action("ActionUndo")->isEnabled()) << "afterwards the history is offered again";
 }

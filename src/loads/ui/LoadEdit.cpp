@@ -20,6 +20,8 @@
 #include "document/RoomDocument.h"
 #include "engine/Room.h"
 #include "loads/ui/DataFileEditor.h"
+#include "loads/ui/DocCommands.h"
+#include "loads/ui/DocumentSession.h"
 #include "loads/ui/ProfileView.h"
 #include "services/DataFolders.h"
 #include "services/Messages.h"
@@ -89,8 +91,8 @@ QWidget *withUnits(QWidget *box, const QString &units)
 
 } // namespace
 
-TLoadEdForm::TLoadEdForm(TRoomDocument &doc, TLoadTable &table, QWidget *parent)
-    : QDialog(parent), doc_(doc), table_(table)
+TLoadEdForm::TLoadEdForm(TDocumentSession &session, TLoadTable &table, QWidget *parent)
+    : QDialog(parent), session_(session), doc_(session.Document()), table_(table)
 {
     setObjectName(QString::fromLatin1(objectNameOf(table.Kind())));
     setWindowTitle(QString::fromLatin1(table.Caption()));
@@ -270,6 +272,8 @@ void TLoadEdForm::Activate()
 {
     if (!doc_.HasRoom())
         return;
+    opening_ = session_.Snapshot();
+    openingArea_ = doc_.Room().FloorArea;
     std::string peopleCount;
     if (table_.Kind() == TLoadKind::Equipment) {
         peopleCount = doc_.Loads.People.Entry.Quantity;
@@ -517,11 +521,29 @@ void TLoadEdForm::EditRatingFile()
 void TLoadEdForm::AcceptEdits()
 {
     commitEditing();
+    if (doc_.HasRoom() && !opening_.empty()) {
+        TRoom &room = doc_.Room();
+        if (room.FloorArea != openingArea_)
+            // The floor area was changed here: every table, the summary and the
+            // infiltration follow (the warning was shown when it was typed).
+            doc_.Loads.ChangeFloorArea(room, room.FloorArea, false);
+        else
+            doc_.Loads.Summary.RefreshLoadSummary(room);
+        std::string now = session_.Snapshot();
+        if (now != opening_) {
+            const unsigned parts =
+                room.FloorArea != openingArea_ ? TDocChange::Loads | TDocChange::Details : TDocChange::Loads;
+            session_.Push(new TSnapshotCommand(session_, windowTitle(), parts, midNone, std::move(opening_),
+                                               std::move(now)));
+        }
+        opening_.clear();
+    }
     accept();
 }
 
 void TLoadEdForm::reject()
 {
+    opening_.clear();
     table_.RestoreActivationState();
     showTypes();
     showEntry();
@@ -608,10 +630,17 @@ void TLoadEdForm::savePlacement()
 
 // ---- the three editors -------------------------------------------------------------------
 
-TPeopleEdForm::TPeopleEdForm(TRoomDocument &doc, QWidget *parent) : TLoadEdForm(doc, doc.Loads.People, parent) {}
+TPeopleEdForm::TPeopleEdForm(TDocumentSession &session, QWidget *parent)
+    : TLoadEdForm(session, session.Document().Loads.People, parent)
+{
+}
 
-TLightsEdForm::TLightsEdForm(TRoomDocument &doc, QWidget *parent) : TLoadEdForm(doc, doc.Loads.Lights, parent) {}
+TLightsEdForm::TLightsEdForm(TDocumentSession &session, QWidget *parent)
+    : TLoadEdForm(session, session.Document().Loads.Lights, parent)
+{
+}
 
-TEquipmentEdForm::TEquipmentEdForm(TRoomDocument &doc, QWidget *parent) : TLoadEdForm(doc, doc.Loads.Equipment, parent)
+TEquipmentEdForm::TEquipmentEdForm(TDocumentSession &session, QWidget *parent)
+    : TLoadEdForm(session, session.Document().Loads.Equipment, parent)
 {
 }
