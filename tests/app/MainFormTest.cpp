@@ -58,13 +58,13 @@ protected:
         ASSERT_TRUE(dir.isValid());
         TSettingsStore::SetConfigFolder(std::filesystem::path(dir.filePath("config").toStdString()));
         form = std::make_unique<TMainForm>();
-        form->PromptFileName = [this](bool, const QString &) { return nextFileName; };
-        form->SendMail = [this](const QString &to, const QString &subject, const QString &body,
+        form->Desktop().PromptFileName = [this](bool, const QString &) { return nextFileName; };
+        form->Desktop().SendMail = [this](const QString &to, const QString &subject, const QString &body,
                                 const QString &attachment) {
             mails << QStringList{to, subject, body, attachment};
             return mailResult;
         };
-        form->OpenUrl = [this](const QUrl &url) { urls << url; };
+        form->Desktop().OpenUrl = [this](const QUrl &url) { urls << url; };
     }
     void TearDown() override
     {
@@ -158,7 +158,7 @@ TEST_F(MainFormTest, F9SolvesAndShowsTheLoadInPanel0)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(form.get(), Qt::Key_F9);
 
-    EXPECT_EQ(form->LastResult().StatusText, "Solved..");
+    EXPECT_EQ(form->Solves().LastResult().StatusText, "Solved..");
     EXPECT_TRUE(form->Document().IsSolved());
     const QRegularExpression load(QStringLiteral("^ \\d+\\.\\d kW \\(\\d+ W/m²\\)$"));
     EXPECT_TRUE(load.match(form->PanelText(0)).hasMatch()) << form->PanelText(0).toStdString();
@@ -206,7 +206,7 @@ TEST_F(MainFormTest, StatusPanelClicksSolveAndSave)
     auto *panel1 = form->statusBar()->findChild<QLabel *>("Filename");
     ASSERT_TRUE(panel0 && panel1);
     QTest::mouseClick(panel0, Qt::LeftButton);
-    EXPECT_EQ(form->LastResult().StatusText, "Solved..");
+    EXPECT_EQ(form->Solves().LastResult().StatusText, "Solved..");
     EXPECT_EQ(form->SolveStatus()->Lines().value(0), "Solve ideal cooling");
 
     form->RoomChanged();
@@ -232,7 +232,7 @@ TEST_F(MainFormTest, PlantModeDecidesTheRefiningCommands)
     form->Action("ActionSolveIdeal")->trigger();
     form->Action("ActionIncrease")->trigger();
     EXPECT_EQ(form->SolveStatus()->Lines().value(0), "Solve with increased cooling");
-    form->RedoLastSolve();
+    form->Solves().RedoLastSolve();
     EXPECT_EQ(form->SolveStatus()->Lines().value(0), "Solve ideal cooling");
 }
 
@@ -241,15 +241,15 @@ TEST_F(MainFormTest, EscapeStopsTheModulatedSolve)
     show();
     form->Action("ActionSolveIdeal")->trigger();
     int asked = 0;
-    form->ProcessPendingInput = [&] {
+    form->Desktop().ProcessPendingInput = [&] {
         ++asked;
         QTest::keyClick(form.get(), Qt::Key_Escape);
         QCoreApplication::processEvents();
     };
     form->Action("ActionSolveModulate")->trigger();
     EXPECT_GE(asked, 1);
-    EXPECT_EQ(form->LastResult().Status, 3);
-    EXPECT_TRUE(form->UserStop());
+    EXPECT_EQ(form->Solves().LastResult().Status, 3);
+    EXPECT_TRUE(form->Solves().UserStop());
 }
 
 TEST_F(MainFormTest, CommandsWaitWhileASolveRuns)
@@ -258,8 +258,8 @@ TEST_F(MainFormTest, CommandsWaitWhileASolveRuns)
     form->Action("ActionSolveIdeal")->trigger();
     const TRoom *room = &form->Document().Room();
     bool wasSolving = false;
-    form->ProcessPendingInput = [&] {
-        wasSolving = form->IsSolving();
+    form->Desktop().ProcessPendingInput = [&] {
+        wasSolving = form->Solves().IsSolving();
         // Input that arrives during the solve must not replace the room under it.
         form->Action("ActionNew")->trigger();
         form->Action("ActionSolveIdeal")->trigger();
@@ -269,7 +269,7 @@ TEST_F(MainFormTest, CommandsWaitWhileASolveRuns)
     EXPECT_TRUE(wasSolving);
     EXPECT_EQ(&form->Document().Room(), room);
     EXPECT_EQ(form->SolveStatus()->Lines().value(0), "Solve ideal modulated cooling");
-    EXPECT_FALSE(form->IsSolving());
+    EXPECT_FALSE(form->Solves().IsSolving());
 }
 
 TEST_F(MainFormTest, PagesFloatAndDockAgainInTheirOrder)
@@ -315,24 +315,24 @@ TEST_F(MainFormTest, SaveNewAndReopen)
     form->Action("ActionNew")->trigger(); // saved: no question
     EXPECT_TRUE(sink.questions.empty());
     EXPECT_TRUE(form->Document().FileName().empty());
-    EXPECT_EQ(form->ReopenNames(), QStringList{nextFileName});
+    EXPECT_EQ(form->Files().ReopenNames(), QStringList{nextFileName});
     EXPECT_EQ(form->PanelText(0), "not solved...");
 
     // A modified room asks first; Cancel keeps it.
     sink.answers = {TAnswer::Cancel};
-    form->FileReopen(nextFileName);
+    form->Files().Reopen(nextFileName);
     ASSERT_EQ(sink.questions.size(), 1u);
     EXPECT_EQ(sink.questions[0], "File not saved.\nSave now?");
     EXPECT_TRUE(form->Document().FileName().empty());
 
     sink.answers = {TAnswer::No};
-    form->FileReopen(nextFileName);
+    form->Files().Reopen(nextFileName);
     EXPECT_EQ(QString::fromStdString(form->Document().FileName().string()), nextFileName);
     EXPECT_TRUE(form->Document().IsSaved());
     // Saved solved: the result step shows the load again.
     EXPECT_TRUE(form->Document().IsSolved());
     EXPECT_TRUE(form->PanelText(0).contains(" kW (")) << form->PanelText(0).toStdString();
-    EXPECT_TRUE(form->ReopenNames().isEmpty()); // the current file leaves the list
+    EXPECT_TRUE(form->Files().ReopenNames().isEmpty()); // the current file leaves the list
 }
 
 TEST_F(MainFormTest, LongNamesAreShortenedAndTheReopenListShowsFive)
@@ -341,7 +341,7 @@ TEST_F(MainFormTest, LongNamesAreShortenedAndTheReopenListShowsFive)
     const QString deep = path(QString("a-very-long-folder-name-for-projects/").repeated(6) + "office.kvd");
     QDir().mkpath(QFileInfo(deep).absolutePath());
     nextFileName = deep;
-    ASSERT_TRUE(form->FileSaveAs());
+    ASSERT_TRUE(form->Files().SaveAs());
     const QString panel = form->PanelText(1);
     EXPECT_TRUE(panel.startsWith("  "));
     EXPECT_TRUE(panel.contains(QChar(0x2026))) << panel.toStdString(); // the ellipsis
@@ -349,9 +349,9 @@ TEST_F(MainFormTest, LongNamesAreShortenedAndTheReopenListShowsFive)
 
     for (int i = 0; i < 7; ++i) {
         nextFileName = path(QString("room%1.kvd").arg(i));
-        ASSERT_TRUE(form->FileSaveAs());
+        ASSERT_TRUE(form->Files().SaveAs());
     }
-    const QStringList names = form->ReopenNames();
+    const QStringList names = form->Files().ReopenNames();
     ASSERT_EQ(names.size(), 5);
     EXPECT_EQ(names.first(), path("room5.kvd")); // newest first; the current file is not listed
 }
@@ -363,7 +363,7 @@ TEST_F(MainFormTest, AFailedOpenLeavesANewRoom)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a room");
     bad.close();
-    EXPECT_FALSE(form->OpenFile(bad.fileName()));
+    EXPECT_FALSE(form->Files().OpenFile(bad.fileName()));
     ASSERT_FALSE(sink.messages.empty());
     EXPECT_TRUE(form->Document().FileName().empty());
     EXPECT_TRUE(form->Document().HasRoom());
@@ -386,7 +386,7 @@ TEST_F(MainFormTest, CloseStoresTheWindowSettingsAndRecentFile)
 {
     show();
     nextFileName = path("kept.kvd");
-    ASSERT_TRUE(form->FileSaveAs());
+    ASSERT_TRUE(form->Files().SaveAs());
     form->SolveStatus()->show();
     ASSERT_TRUE(form->close());
     const TSettingsStore &store = TSettingsStore::Program();
@@ -400,14 +400,14 @@ TEST_F(MainFormTest, CloseStoresTheWindowSettingsAndRecentFile)
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_TRUE(form->SolveStatus()->isVisible());
-    EXPECT_EQ(form->ReopenNames(), QStringList{nextFileName});
+    EXPECT_EQ(form->Files().ReopenNames(), QStringList{nextFileName});
 }
 
 TEST_F(MainFormTest, CommandLineArgumentsJoinIntoOneFileName)
 {
     // Save a room under a name with blanks, then start on the split name.
     nextFileName = path("east office.kvd");
-    ASSERT_TRUE(form->FileSaveAs());
+    ASSERT_TRUE(form->Files().SaveAs());
     form.reset();
     form = std::make_unique<TMainForm>();
     const QString name = nextFileName;
@@ -462,7 +462,7 @@ TEST_F(MainFormTest, HelpOpensThePagesOfTheProgramFolder)
 TEST_F(MainFormTest, ExportWritesTheTextFileAndSaysWhere)
 {
     nextFileName = path("export.kvd");
-    ASSERT_TRUE(form->FileSaveAs());
+    ASSERT_TRUE(form->Files().SaveAs());
     form->Action("ActionExportText")->trigger();
     EXPECT_TRUE(QFileInfo::exists(path("export.ini")));
     ASSERT_FALSE(sink.texts().empty());
@@ -616,7 +616,7 @@ TEST_F(MainFormTest, ALoadTypedOnTheLoadPageReachesTheSolve)
 {
     show();
     form->Action("ActionSolveIdeal")->trigger();
-    const double before = form->LastResult().Results.Peak;
+    const double before = form->Solves().LastResult().Results.Peak;
     ASSERT_GT(before, 0.0);
 
     form->Pages()->setCurrentWidget(form->LoadSummary());
@@ -635,7 +635,7 @@ TEST_F(MainFormTest, ALoadTypedOnTheLoadPageReachesTheSolve)
     QTest::keyClick(form.get(), Qt::Key_F9);
     EXPECT_TRUE(form->Document().IsSolved());
     // 18 W/m² more over the room's floor, all of it at the office hours' peak.
-    EXPECT_GT(form->LastResult().Results.Peak, before + 0.5 * 0.018 * form->Document().Room().FloorArea);
+    EXPECT_GT(form->Solves().LastResult().Results.Peak, before + 0.5 * 0.018 * form->Document().Room().FloorArea);
 }
 
 TEST_F(MainFormTest, OpeningTheExampleRoomsLeavesThemSaved)
@@ -649,7 +649,7 @@ TEST_F(MainFormTest, OpeningTheExampleRoomsLeavesThemSaved)
             probe.Start();
             return probe.Open(file.toStdString()).Solved;
         }();
-        ASSERT_TRUE(form->OpenFile(file)) << name;
+        ASSERT_TRUE(form->Files().OpenFile(file)) << name;
         form->Pages()->setCurrentWidget(form->LoadSummary());
         form->Pages()->setCurrentWidget(form->RoomDetails());
         EXPECT_TRUE(form->Document().IsSaved()) << name;
@@ -662,7 +662,7 @@ TEST_F(MainFormTest, DatabaseMenuOpensTheDataFilesInTheTextEditor)
     show();
     QStringList opened;
     bool saved = false;
-    form->EditDataFile = [&](const QString &path) {
+    form->Desktop().EditDataFile = [&](const QString &path) {
         opened << QFileInfo(path).fileName();
         return saved;
     };
@@ -677,7 +677,7 @@ TEST_F(MainFormTest, EditMenuUndoesAndRedoesAPageEditWithTheMarksFollowing)
 {
     show();
     nextFileName = path("undo.kvd");
-    ASSERT_TRUE(form->FileSaveAs());
+    ASSERT_TRUE(form->Files().SaveAs());
     QAction *undo = form->Action("ActionUndo");
     QAction *redo = form->Action("ActionRedo");
     EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -736,7 +736,7 @@ TEST_F(MainFormTest, EveryCommandButExitWaitsWhileASolveRuns)
     box->CommitEntry();
     ASSERT_TRUE(form->Action("ActionUndo")->isEnabled());
     QStringList enabledDuringSolve;
-    form->ProcessPendingInput = [&] {
+    form->Desktop().ProcessPendingInput = [&] {
         for (QAction *a : form->Actions().Actions())
             if (a->isEnabled())
                 enabledDuringSolve << a->objectName();
