@@ -174,10 +174,10 @@ TEST_F(WindowsTest, EnterAndArrowsMoveTheFocusInEntryWindows)
     EXPECT_TRUE(b->hasFocus());
     QTest::keyClick(b, Qt::Key_Down);
     EXPECT_TRUE(grid->hasFocus());
-    grid->setCurrentCell(0, 1);
+    grid->SetCurrentCell(0, 1);
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_TRUE(grid->hasFocus()) << "a grid keeps its arrows";
-    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
     c->setFocus();
     QApplication::processEvents();
     QTest::keyClick(c, Qt::Key_Up);
