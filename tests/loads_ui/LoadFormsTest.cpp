@@ -184,7 +184,7 @@ TEST_F(LoadFormsTest, AddRefusesABlankFieldAndTheTableCommandsGoThroughTheTable)
     ASSERT_EQ(people.ItemCount(), 2);
     EXPECT_EQ(people.Cell(2, 2), "4");
     EXPECT_EQ(people.Cell(1, 2), people.SelectedTypeName());
-    EXPECT_EQ(ed.Grid()->rowCount(), 2);
+    EXPECT_EQ(ed.Grid()->DataRowCount(), 2);
     EXPECT_EQ(ed.RateEdit()->text().toStdString(), people.RateText());
 
     // A cell typed into the grid goes through the table.
@@ -194,14 +194,14 @@ TEST_F(LoadFormsTest, AddRefusesABlankFieldAndTheTableCommandsGoThroughTheTable)
 
     // A row dragged up by its number is renumbered; the Delete key removes the selected row.
     QWidget *cellsView = ed.Grid()->viewport();
-    QTest::mousePress(cellsView, Qt::LeftButton, {}, ed.Grid()->visualItemRect(ed.Grid()->item(1, 0)).center());
-    QTest::mouseRelease(cellsView, Qt::LeftButton, {}, ed.Grid()->visualItemRect(ed.Grid()->item(0, 0)).center());
+    QTest::mousePress(cellsView, Qt::LeftButton, {}, ed.Grid()->visualRect(ed.Grid()->model()->index(1, 0)).center());
+    QTest::mouseRelease(cellsView, Qt::LeftButton, {}, ed.Grid()->visualRect(ed.Grid()->model()->index(0, 0)).center());
     EXPECT_EQ(people.Cell(1, 1), people.SelectedTypeName());
     EXPECT_EQ(people.Cell(0, 1), "1");
     EXPECT_EQ(people.Cell(1, 2), "Custom");
     EXPECT_EQ(ed.Grid()->CellText(1, 1), "Custom");
     ed.Grid()->setFocus();
-    ed.Grid()->setCurrentCell(0, 1);
+    ed.Grid()->SetCurrentCell(0, 1);
     QTest::keyClick(ed.Grid(), Qt::Key_Delete);
     ASSERT_EQ(people.ItemCount(), 1);
     EXPECT_EQ(people.Cell(1, 1), "Custom");

@@ -159,9 +159,9 @@ void TLoadEdForm::buildWindow()
     grid_->setToolTip(QStringLiteral("Drag a row by its number to move it"));
     connect(grid_, &QWidget::customContextMenuRequested, this, &TLoadEdForm::gridMenu);
     connect(grid_, &TxEditGrid::dataSet, this, &TLoadEdForm::cellEntered);
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (!showing_ && row >= 0)
-            table_.SelectedRow = row + 1;
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (!showing_ && current.row() >= 0)
+            table_.SelectedRow = current.row() + 1;
     });
     main->addWidget(grid_, 1);
 
@@ -301,7 +301,7 @@ void TLoadEdForm::showTable()
 {
     showing_ = true;
     const int cols = table_.ColCount();
-    if (grid_->columnCount() != cols) {
+    if (grid_->ColumnCount() != cols) {
         // A table read from a file may carry more columns than its kind: shown as text.
         QStringList defs;
         const std::vector<std::string> &specs = TLoadTable::ColumnSpecs(table_.Kind());
@@ -314,10 +314,9 @@ void TLoadEdForm::showTable()
     grid_->SetDataRowCount(table_.ItemCount());
     for (int r = 1; r <= table_.ItemCount(); ++r)
         for (int c = 0; c < cols; ++c)
-            if (QTableWidgetItem *it = grid_->item(r - 1, c))
-                it->setText(qs(table_.Cell(c, r)));
+            grid_->SetCellText(c, r - 1, qs(table_.Cell(c, r)));
     if (table_.SelectedRow >= 1 && table_.SelectedRow <= table_.ItemCount())
-        grid_->setCurrentCell(table_.SelectedRow - 1, std::max(1, grid_->currentColumn()));
+        grid_->SetCurrentCell(table_.SelectedRow - 1, std::max(1, grid_->CurrentColumn()));
     showing_ = false;
 }
 
@@ -411,8 +410,7 @@ void TLoadEdForm::cellEntered(int col, int row)
         return;
     table_.SetCell(col, row + 1, grid_->CellText(col, row).toStdString());
     showing_ = true;
-    if (QTableWidgetItem *it = grid_->item(row, col))
-        it->setText(qs(table_.Cell(col, row + 1)));
+    grid_->SetCellText(col, row, qs(table_.Cell(col, row + 1)));
     showing_ = false;
     showResults();
 }
@@ -451,7 +449,7 @@ bool TLoadEdForm::AddItem()
 
 void TLoadEdForm::DeleteSelectedRow()
 {
-    const int row = grid_->currentRow() + 1;
+    const int row = grid_->CurrentRow() + 1;
     if (row < 1 || row > table_.ItemCount())
         return;
     table_.SelectedRow = row;
@@ -462,7 +460,7 @@ void TLoadEdForm::DeleteSelectedRow()
 
 void TLoadEdForm::MoveSelectedRow(int delta)
 {
-    const int from = grid_->currentRow() + 1;
+    const int from = grid_->CurrentRow() + 1;
     const int to = from + delta;
     if (from < 1 || to < 1 || from > table_.ItemCount() || to > table_.ItemCount())
         return;
@@ -562,12 +560,12 @@ void TLoadEdForm::gridMenu(const QPoint &pos)
 {
     const int row = grid_->rowAt(pos.y());
     if (row >= 0)
-        grid_->setCurrentCell(row, std::max(0, grid_->columnAt(pos.x())));
+        grid_->SetCurrentCell(row, std::max(0, grid_->columnAt(pos.x())));
     QMenu menu(this);
     QAction *del = menu.addAction(QStringLiteral("Delete row"));
     QAction *up = menu.addAction(QStringLiteral("Move row up"));
     QAction *down = menu.addAction(QStringLiteral("Move row down"));
-    const int current = grid_->currentRow() + 1;
+    const int current = grid_->CurrentRow() + 1;
     del->setEnabled(current >= 1);
     up->setEnabled(current > 1);
     down->setEnabled(current >= 1 && current < table_.ItemCount());
@@ -604,7 +602,7 @@ bool TLoadEdForm::eventFilter(QObject *watched, QEvent *event)
             const int from = dragRow_;
             dragRow_ = -1;
             if (to >= 0 && to != from) {
-                grid_->setCurrentCell(from, 0);
+                grid_->SetCurrentCell(from, 0);
                 MoveSelectedRow(to - from);
                 return true;
             }
