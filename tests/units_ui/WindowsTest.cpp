@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/FmtEdit.h"
 #include "units/ui/SetUnitsForm.h"
+#include "units/ui/WindowGeometry.h"
 
 class WindowsTest : public ::testing::Test
 {
@@ -223,4 +225,29 @@ TEST_F(WindowsTest, TableGridModelKeepsQtsModelRulesThroughEveryChange)
     ASSERT_TRUE(grid.LoadFromText(grid.SaveToText()));
     grid.SetFieldDefs({"Only; %s"});
     EXPECT_EQ(model.columnCount(), 1);
+}
+
+TEST_F(WindowsTest, TrackPlacementRestoresAWindowAndStoresItWhenItGoes)
+{
+    const TSettingsStore &store = TSettingsStore::Program();
+    {
+        // A dialog that finishes without being shown still stores where it would be.
+        QDialog first;
+        first.setObjectName("PlacedDialog");
+        TrackPlacement(first);
+        first.resize(333, 222);
+        first.done(QDialog::Accepted);
+    }
+    ASSERT_TRUE(store.ValueExists("PlacedDialog", "Width"));
+    QDialog again;
+    again.setObjectName("PlacedDialog");
+    TrackPlacement(again);
+    EXPECT_EQ(again.size(), QSize(333, 222));
+
+    QWidget window;
+    TrackPlacement(window, "Placed Window");
+    window.resize(310, 210);
+    ASSERT_TRUE(ShowActive(window));
+    window.hide();
+    EXPECT_EQ(store.ReadInteger("Placed Window", "Width", -1), 310);
 }

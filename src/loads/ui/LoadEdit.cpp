@@ -99,7 +99,7 @@ TLoadEdForm::TLoadEdForm(TDocumentSession &session, TLoadTable &table, QWidget *
     setModal(true);
     buildWindow();
     TEntryNavigator::Install(this);
-    restorePlacement();
+    TrackPlacement(*this);
 }
 
 TFmtEdit *TLoadEdForm::addEntryField(QFormLayout *form, const QString &caption, const QString &units,
@@ -552,7 +552,7 @@ void TLoadEdForm::reject()
 
 void TLoadEdForm::done(int result)
 {
-    savePlacement();
+    table_.WriteSettings(TSettingsStore::Program());
     QDialog::done(result);
 }
 
@@ -609,21 +609,6 @@ bool TLoadEdForm::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-// ---- settings ---------------------------------------------------------------------------
-
-void TLoadEdForm::restorePlacement()
-{
-    RestoreWindowGeometry(*this, objectName().toStdString());
-}
-
-void TLoadEdForm::savePlacement()
-{
-    TSettingsStore &store = TSettingsStore::Program();
-    TSettingsBatch batch(store);
-    table_.WriteSettings(store);
-    StoreWindowGeometry(*this, objectName().toStdString());
 }
 
 // ---- the three editors -------------------------------------------------------------------

@@ -106,8 +106,6 @@ private:
     void rateEntered();
     void floorAreaEntered();
     void gridMenu(const QPoint &pos);
-    void restorePlacement();
-    void savePlacement();
     std::string ratingFilePath() const;
 
     TDocumentSession &session_;
