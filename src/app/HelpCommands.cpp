@@ -19,8 +19,7 @@ const TSetting<std::string> SupportMail{"Settings", "SupportMail", "support@velq
 const TSetting<std::string> HomePageAddress{"Settings", "HomePage", "https://www.velquire.com/kelvorin"};
 } // namespace
 
-THelpCommands::THelpCommands(TDocumentSession &session, TDesktopServices &desktop, TAboutBox &about,
-                             QObject *parent)
+THelpCommands::THelpCommands(TDocumentSession &session, TDesktopServices &desktop, TAboutBox &about, QObject *parent)
     : QObject(parent), session_(session), desktop_(desktop), about_(about),
       supportMail_(QString::fromStdString(SupportMail.Read())),
       homePage_(QString::fromStdString(HomePageAddress.Read())), splash_(SplashScreen.Read())

@@ -58,8 +58,9 @@ TMainForm::TMainForm(QWidget *parent)
     createActions();
     createMenus();
     solves_ = new TSolveCommands(*session_, desktop_, *panels_, *solveStatus_, this);
-    files_ = new TFileCommands(*session_, desktop_, *panels_, *solves_,
-                               *actions_->Submenu(QStringLiteral("R&eopen")), [this] { CommitPendingEdit(); }, this);
+    files_ = new TFileCommands(
+        *session_, desktop_, *panels_, *solves_, *actions_->Submenu(QStringLiteral("R&eopen")),
+        [this] { CommitPendingEdit(); }, this);
     help_ = new THelpCommands(*session_, desktop_, *about_, this);
     if (help_->Splash()) {
         about_->ShowAsSplash();
@@ -121,8 +122,10 @@ void TMainForm::createViews()
     SetMainView(TMainView::RoomDetails, details_, tr("Room &Details"));
     loads_ = new TLoadForm(*session_, this);
     SetMainView(TMainView::LoadEditor, loads_, tr("Room &Heat Load Editor"));
-    connect(chart_, &TRoomChartForm::nudgeUpClicked, this, [this] { CommitPendingEdit(), solves_->Run(int(TPlantCommand::Increase)); });
-    connect(chart_, &TRoomChartForm::nudgeDownClicked, this, [this] { CommitPendingEdit(), solves_->Run(int(TPlantCommand::Reduce)); });
+    connect(chart_, &TRoomChartForm::nudgeUpClicked, this,
+            [this] { CommitPendingEdit(), solves_->Run(int(TPlantCommand::Increase)); });
+    connect(chart_, &TRoomChartForm::nudgeDownClicked, this,
+            [this] { CommitPendingEdit(), solves_->Run(int(TPlantCommand::Reduce)); });
     connect(chart_, &TRoomChartForm::redoClicked, this, [this] { CommitPendingEdit(), solves_->RedoLastSolve(); });
     connect(tree_, &TRoomListForm::nodeSelected, this, [this](const QString &name) {
         selectedNodeName_ = name;
@@ -259,8 +262,8 @@ void TMainForm::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     // Coming back to the window: the load summary takes what changed in the meantime.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !firstActivation_ &&
-        !solves_->IsSolving() && Document().HasRoom())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !firstActivation_ && !solves_->IsSolving() &&
+        Document().HasRoom())
         loads_->RefreshLoadSummary();
 }
 

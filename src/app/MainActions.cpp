@@ -44,24 +44,55 @@ void TMainForm::createActions()
          nullptr, solve(TPlantCommand::FixedDuty)},
         {"ActionSolveModulate", "&Modulated Capacity Plant", "Solve", QKeySequence(Qt::Key_F6), nullptr, nullptr,
          solve(TPlantCommand::Modulate)},
-        {"ActionSolveManualCooling", "Temperature (specified cooling)", "Solve", {}, nullptr, nullptr,
+        {"ActionSolveManualCooling",
+         "Temperature (specified cooling)",
+         "Solve",
+         {},
+         nullptr,
+         nullptr,
          solve(TPlantCommand::ManualCooling)},
         {"ActionReduce", "Reduce Capacity by 10%", "Solve", {}, nullptr, nullptr, solve(TPlantCommand::Reduce)},
         {"ActionIncrease", "Increase Capacity by 10%", "Solve", {}, nullptr, nullptr, solve(TPlantCommand::Increase)},
-        {"ActionLastStatus", "Last Calculation Status", "Solve", {}, nullptr, nullptr,
+        {"ActionLastStatus",
+         "Last Calculation Status",
+         "Solve",
+         {},
+         nullptr,
+         nullptr,
          [this] {
              placeToolWindow(solveStatus_);
              solveStatus_->show();
              solveStatus_->raise();
          }},
-        {"ActionCalcSettings", "&Calculation Settings", "Solve", {}, nullptr, nullptr,
+        {"ActionCalcSettings",
+         "&Calculation Settings",
+         "Solve",
+         {},
+         nullptr,
+         nullptr,
          [this] { CommitPendingEdit(), calcSettings_->Execute(TSettingsStore::Program()); }},
-        {"ActionViewChart", "&Temperature && HeatLoad Chart", "View", {}, nullptr, nullptr,
+        {"ActionViewChart",
+         "&Temperature && HeatLoad Chart",
+         "View",
+         {},
+         nullptr,
+         nullptr,
          [this] { refreshViews(), host_->ShowView(chart_); }},
         {"ActionViewTree", "Network Tree &View", "View", {}, nullptr, nullptr, [this] { ShowNetworkTree(); }},
         {"ActionDockAll", "Dock All &Windows", "View", {}, nullptr, nullptr, [this] { host_->DockAll(); }},
-        {"ActionMaterials", "&Building Materials", "Database", {}, nullptr, nullptr, [this] { help_->EditMaterials(); }},
-        {"ActionGlassTypes", "&Glass Type Editor", "Database", {}, nullptr, nullptr,
+        {"ActionMaterials",
+         "&Building Materials",
+         "Database",
+         {},
+         nullptr,
+         nullptr,
+         [this] { help_->EditMaterials(); }},
+        {"ActionGlassTypes",
+         "&Glass Type Editor",
+         "Database",
+         {},
+         nullptr,
+         nullptr,
          [this] { help_->EditGlassTypes(); }},
         {"ActionHelp", "&Contents", "Help", {}, nullptr, "Help", [this] { help_->Contents(); }},
         {"ActionTutorial", "&Tutorial", "Help", {}, nullptr, nullptr, [this] { help_->Tutorial(); }},
@@ -81,31 +112,31 @@ void TMainForm::createActions()
     Action("ActionNew")->setIcon(s->standardIcon(QStyle::SP_FileIcon));
     Action("ActionOpen")->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
     Action("ActionSave")->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    Action("ActionRedo")->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    Action("ActionRedo")
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 }
 
 void TMainForm::createMenus()
 {
-    actions_->BuildMenus(*menuBar(),
-                         {
-                             {"&File",
-                              {"ActionNew", "ActionOpen", ">R&eopen", "ActionSave", "ActionSaveAs", "-", "ActionSend",
-                               "ActionExportText", "-", "ActionExit"}},
-                             {"&Edit", {"ActionUndo", "ActionRedo"}},
-                             {"&View", {"ActionViewChart", "-", "ActionViewTree", "-", "ActionDockAll"}},
-                             {"&Database", {"ActionMaterials", "ActionGlassTypes"}},
-                             {"&Calculate",
-                              {"ActionSolveNoCool", "ActionSolveIdeal", "ActionSolveFixed", "ActionSolveModulate",
-                               "ActionSolveManualCooling", "ActionReduce", "ActionIncrease", "-", "ActionLastStatus",
-                               "ActionCalcSettings"}},
-                             {"&Help",
-                              {"ActionHelp", "ActionTutorial", "-", "ActionDirect", "ActionHomePage", "-",
-                               "ActionAbout"}},
-                         });
+    actions_->BuildMenus(
+        *menuBar(),
+        {
+            {"&File",
+             {"ActionNew", "ActionOpen", ">R&eopen", "ActionSave", "ActionSaveAs", "-", "ActionSend",
+              "ActionExportText", "-", "ActionExit"}},
+            {"&Edit", {"ActionUndo", "ActionRedo"}},
+            {"&View", {"ActionViewChart", "-", "ActionViewTree", "-", "ActionDockAll"}},
+            {"&Database", {"ActionMaterials", "ActionGlassTypes"}},
+            {"&Calculate",
+             {"ActionSolveNoCool", "ActionSolveIdeal", "ActionSolveFixed", "ActionSolveModulate",
+              "ActionSolveManualCooling", "ActionReduce", "ActionIncrease", "-", "ActionLastStatus",
+              "ActionCalcSettings"}},
+            {"&Help", {"ActionHelp", "ActionTutorial", "-", "ActionDirect", "ActionHomePage", "-", "ActionAbout"}},
+        });
     QToolBar *bar = addToolBar(tr("Main"));
     bar->setObjectName("MainToolBar");
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setMovable(false);
-    actions_->BuildToolBar(*bar, {"ActionNew", "ActionOpen", "ActionSave", "-", "ActionSolveNoCool", "ActionSolveIdeal"});
+    actions_->BuildToolBar(*bar,
+                           {"ActionNew", "ActionOpen", "ActionSave", "-", "ActionSolveNoCool", "ActionSolveIdeal"});
 }

@@ -17,8 +17,7 @@ TPageHost::TPageHost(QWidget &window, QTabWidget &pages, QMenu &viewMenu, QActio
 
 TPageHost::~TPageHost() = default;
 
-void TPageHost::Add(TMainView which, std::unique_ptr<TMainPage> page, const QString &menuCaption,
-                    QAction *viewAction)
+void TPageHost::Add(TMainView which, std::unique_ptr<TMainPage> page, const QString &menuCaption, QAction *viewAction)
 {
     const auto index = static_cast<std::size_t>(which);
     if (!page || !page->PageWidget() || slots_[index].page)

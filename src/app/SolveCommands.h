@@ -16,8 +16,8 @@ struct TDesktopServices;
 class TSolveCommands : public QObject {
     Q_OBJECT
 public:
-    TSolveCommands(TDocumentSession &session, TDesktopServices &desktop, TStatusPanels &panels,
-                   TSolveStatusForm &log, QObject *parent = nullptr);
+    TSolveCommands(TDocumentSession &session, TDesktopServices &desktop, TStatusPanels &panels, TSolveStatusForm &log,
+                   QObject *parent = nullptr);
 
     // Runs a TPlantCommand; the refining ones only in plant modes 2 to 4, nothing while a
     // solve runs. The five plant-mode commands become the last solve.

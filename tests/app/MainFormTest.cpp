@@ -60,7 +60,7 @@ protected:
         form = std::make_unique<TMainForm>();
         form->Desktop().PromptFileName = [this](bool, const QString &) { return nextFileName; };
         form->Desktop().SendMail = [this](const QString &to, const QString &subject, const QString &body,
-                                const QString &attachment) {
+                                          const QString &attachment) {
             mails << QStringList{to, subject, body, attachment};
             return mailResult;
         };
@@ -138,7 +138,8 @@ TEST_F(MainFormTest, ActionsCarryTheirCaptionsAndShortcuts)
         {form->Action("ActionOpen"), "&Open", QKeySequence(Qt::Key_F3), "File"},
         {form->Action("ActionSave"), "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), "File"},
         {form->Action("ActionSolveModulate"), "&Modulated Capacity Plant", QKeySequence(Qt::Key_F6), "Solve"},
-        {form->Action("ActionSolveFixed"), "&Fixed Duty Plant (During Operating Hours)", QKeySequence(Qt::Key_F7), "Solve"},
+        {form->Action("ActionSolveFixed"), "&Fixed Duty Plant (During Operating Hours)", QKeySequence(Qt::Key_F7),
+         "Solve"},
         {form->Action("ActionSolveNoCool"), "&No Cooling Temperature Profile", QKeySequence(Qt::Key_F8), "Solve"},
         {form->Action("ActionSolveIdeal"), "&Ideal Plant Duty", QKeySequence(Qt::Key_F9), "Solve"},
         {form->Action("ActionSend"), "Send E&mail...", QKeySequence(), "File"},
@@ -167,7 +168,8 @@ TEST_F(MainFormTest, F9SolvesAndShowsTheLoadInPanel0)
     EXPECT_EQ(log.first(), "Solve ideal cooling");
     EXPECT_TRUE(log.contains("Start BalanceCooling"));
     // Refining commands are offered now.
-    for (QAction *a : {form->Action("ActionSolveFixed"), form->Action("ActionSolveModulate"), form->Action("ActionReduce"), form->Action("ActionIncrease")})
+    for (QAction *a : {form->Action("ActionSolveFixed"), form->Action("ActionSolveModulate"),
+                       form->Action("ActionReduce"), form->Action("ActionIncrease")})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
 
     // The chart shows hours 0 to 24, hour 24 repeating hour 0.
@@ -222,7 +224,8 @@ TEST_F(MainFormTest, PlantModeDecidesTheRefiningCommands)
     form->Action("ActionSolveIdeal")->trigger();
     EXPECT_TRUE(form->Action("ActionSolveFixed")->isEnabled());
     form->Action("ActionSolveNoCool")->trigger();
-    for (QAction *a : {form->Action("ActionSolveFixed"), form->Action("ActionSolveModulate"), form->Action("ActionReduce"), form->Action("ActionIncrease")})
+    for (QAction *a : {form->Action("ActionSolveFixed"), form->Action("ActionSolveModulate"),
+                       form->Action("ActionReduce"), form->Action("ActionIncrease")})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_TRUE(form->Action("ActionSolveNoCool")->isEnabled());
     EXPECT_TRUE(form->Action("ActionSolveIdeal")->isEnabled());
@@ -681,8 +684,8 @@ TEST_F(MainFormTest, EditMenuUndoesAndRedoesAPageEditWithTheMarksFollowing)
     QAction *undo = form->Action("ActionUndo");
     QAction *redo = form->Action("ActionRedo");
     EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EXPECT_EQ(redo->shortcuts(),
-              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    EXPECT_EQ(redo->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                                      QKeySequence(Qt::CTRL | Qt::Key_Y)}));
     EXPECT_FALSE(undo->isEnabled());
     QStringList editEntries;
     for (QAction *menu : form->menuBar()->actions())

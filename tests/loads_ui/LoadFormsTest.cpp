@@ -14,11 +14,11 @@
 
 #include <cmath>
 
+#include "SessionTestKit.h"
 #include "WidgetTestApp.h"
 #include "document/RoomDocument.h"
-#include "SessionTestKit.h"
-#include "loads/ui/DocumentSession.h"
 #include "engine/Room.h"
+#include "loads/ui/DocumentSession.h"
 #include "loads/ui/LoadEdit.h"
 #include "loads/ui/LoadForm.h"
 #include "loads/ui/ProfileView.h"

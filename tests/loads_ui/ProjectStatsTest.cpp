@@ -12,12 +12,12 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "SessionTestKit.h"
 #include "WidgetTestApp.h"
 #include "document/RoomDocument.h"
-#include "SessionTestKit.h"
-#include "loads/ui/DocumentSession.h"
 #include "engine/Room.h"
 #include "loads/LoadTable.h"
+#include "loads/ui/DocumentSession.h"
 #include "loads/ui/ProjectStats.h"
 #include "services/Messages.h"
 #include "services/Settings.h"

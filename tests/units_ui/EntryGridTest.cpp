@@ -59,7 +59,8 @@ TEST_F(EntryGridTest, RowsShowTheirInitialValues)
     EXPECT_EQ(grid.model()->index(4, 2).data().toString(), "°C");
     EXPECT_TRUE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
-    EXPECT_FALSE(grid.model()->flags(grid.model()->index(1, 1)) & Qt::ItemIsEditable) << "enumerations use the arrows and the list";
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(1, 1)) & Qt::ItemIsEditable)
+        << "enumerations use the arrows and the list";
 }
 
 TEST_F(EntryGridTest, EnumerationRowArrowsAndDoubleClick)

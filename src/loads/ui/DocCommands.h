@@ -38,8 +38,8 @@ public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T &)>;
 
-    TValueCommand(TDocumentSession &session, const QString &text, unsigned parts, int mergeId, Getter get,
-                  Setter set, T value)
+    TValueCommand(TDocumentSession &session, const QString &text, unsigned parts, int mergeId, Getter get, Setter set,
+                  T value)
         : QUndoCommand(text), session_(session), parts_(parts), mergeId_(mergeId), get_(std::move(get)),
           set_(std::move(set)), new_(std::move(value))
     {
@@ -96,8 +96,8 @@ class TSnapshotCommand : public QUndoCommand {
 public:
     // The change from `before` to `after` has been made already: the first redo only tells
     // the session.
-    TSnapshotCommand(TDocumentSession &session, const QString &text, unsigned parts, int mergeId,
-                     std::string before, std::string after);
+    TSnapshotCommand(TDocumentSession &session, const QString &text, unsigned parts, int mergeId, std::string before,
+                     std::string after);
 
     void redo() override;
     void undo() override;

@@ -531,8 +531,8 @@ void TLoadEdForm::AcceptEdits()
         if (now != opening_) {
             const unsigned parts =
                 room.FloorArea != openingArea_ ? TDocChange::Loads | TDocChange::Details : TDocChange::Loads;
-            session_.Push(new TSnapshotCommand(session_, windowTitle(), parts, midNone, std::move(opening_),
-                                               std::move(now)));
+            session_.Push(
+                new TSnapshotCommand(session_, windowTitle(), parts, midNone, std::move(opening_), std::move(now)));
         }
         opening_.clear();
     }

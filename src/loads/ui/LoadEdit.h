@@ -111,7 +111,7 @@ private:
     TDocumentSession &session_;
     TRoomDocument &doc_;
     TLoadTable &table_;
-    std::string opening_;  // the document's byte form when the window was opened
+    std::string opening_; // the document's byte form when the window was opened
     double openingArea_ = 0.0;
     TxEditGrid *grid_ = nullptr;
     QComboBox *typeBox_ = nullptr;

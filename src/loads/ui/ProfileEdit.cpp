@@ -518,7 +518,7 @@ int ExecuteProfileEdit(TDocumentSession &session, std::string &cellText, std::st
     TNamedProfileList before = room ? room->NamedProfiles : TNamedProfileList{};
     const int result = ExecuteProfileEdit(room, cellText, profileName, profile, modified, parent);
     if (result == QDialog::Accepted && room && ProfileEdForm().Model().LibraryChanged)
-        session.Push(new TNamedProfilesCommand(session, QStringLiteral("Profile ") + qs(profileName),
-                                               std::move(before), room->NamedProfiles));
+        session.Push(new TNamedProfilesCommand(session, QStringLiteral("Profile ") + qs(profileName), std::move(before),
+                                               room->NamedProfiles));
     return result;
 }

@@ -54,7 +54,8 @@ QStringList toStringList(const std::vector<std::string> &names)
 } // namespace
 
 TProjectStatsForm::TProjectStatsForm(TDocumentSession &session, QWidget *parent)
-    : QWidget(parent), session_(session), doc_(session.Document()), dataFolder_(QString::fromStdString(SharedDataFolder()))
+    : QWidget(parent), session_(session), doc_(session.Document()),
+      dataFolder_(QString::fromStdString(SharedDataFolder()))
 {
     setWindowTitle(QStringLiteral("Room"));
     setObjectName(QStringLiteral("ProjectStatsForm"));

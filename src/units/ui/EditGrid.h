@@ -15,8 +15,7 @@
 #include "units/Fields.h"
 #include "units/ui/EditGridModel.h"
 
-class TxEditGrid : public QTableView
-{
+class TxEditGrid : public QTableView {
     Q_OBJECT
   public:
     explicit TxEditGrid(QWidget *parent = nullptr);

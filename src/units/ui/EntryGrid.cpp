@@ -155,9 +155,8 @@ void TEntryGrid::CommitEdit()
 void TEntryGrid::SetRowUnits(int r, TUnitsType kind, double offset, double factor, TFormatType formatType,
                              int unitsValue, int unitsBase)
 {
-    model_->ChangeRow(r, [&](TEntryRows &rows) {
-        rows.SetRowUnits(r, kind, offset, factor, formatType, unitsValue, unitsBase);
-    });
+    model_->ChangeRow(
+        r, [&](TEntryRows &rows) { rows.SetRowUnits(r, kind, offset, factor, formatType, unitsValue, unitsBase); });
 }
 
 void TEntryGrid::SetRowSigDigs(int r, int digits)

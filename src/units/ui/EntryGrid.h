@@ -25,8 +25,7 @@
 
 class QToolButton;
 
-class TEntryGrid : public QTableView
-{
+class TEntryGrid : public QTableView {
     Q_OBJECT
   public:
     explicit TEntryGrid(QWidget *parent = nullptr);
@@ -106,21 +105,21 @@ class TEntryGrid : public QTableView
     void scrollContentsBy(int dx, int dy) override;
 
   private:
-    friend class TEntryCellDelegate;
-    void prepareCell();
-    void placeButtons();
-    void closeChoiceList();
-    void runPropertyEditor();
-    void changed(int r);
-    bool commitCell(int r, const QString &text, bool keepEditing = false);
+      friend class TEntryCellDelegate;
+      void prepareCell();
+      void placeButtons();
+      void closeChoiceList();
+      void runPropertyEditor();
+      void changed(int r);
+      bool commitCell(int r, const QString &text, bool keepEditing = false);
 
-    TEntryRowsModel *model_;
-    QColor editColor_;
-    QColor editTextColor_;
-    QToolButton *peButton_;
-    QToolButton *spinUp_;
-    QToolButton *spinDown_;
-    QToolButton *dropDown_;
-    QPointer<QListWidget> choiceList_;
-    QPointer<QLineEdit> editor_;
+      TEntryRowsModel *model_;
+      QColor editColor_;
+      QColor editTextColor_;
+      QToolButton *peButton_;
+      QToolButton *spinUp_;
+      QToolButton *spinDown_;
+      QToolButton *dropDown_;
+      QPointer<QListWidget> choiceList_;
+      QPointer<QLineEdit> editor_;
 };

@@ -85,7 +85,8 @@ Qt::ItemFlags TEntryRowsModel::flags(const QModelIndex &index) const
 
 bool TEntryRowsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) || !(flags(index) & Qt::ItemIsEditable))
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
+        !(flags(index) & Qt::ItemIsEditable))
         return false;
     Commit(index.row() + 1, value.toString());
     return true; // taken, held to the row's format and range when it had to be
