@@ -3,22 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 #include <algorithm>
+#include <functional>
 
 #include "AboutBox.h"
 #include "CalcSettings.h"
@@ -26,124 +21,76 @@
 #include "RoomChart.h"
 #include "RoomList.h"
 #include "SolveStatus.h"
-#include "engine/Node.h"
 #include "engine/Room.h"
-#include "loads/ui/DataFileEditor.h"
 #include "loads/ui/LoadForm.h"
 #include "loads/ui/ProjectStats.h"
-#include "services/DataFolders.h"
-#include "services/IniFile.h"
-#include "services/Messages.h"
 #include "services/Settings.h"
 #include "units/ui/EntryGrid.h"
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/FmtEdit.h"
+#include "units/ui/Setting.h"
 #include "units/ui/WindowGeometry.h"
 
 namespace {
 
-constexpr const char *SettingsSection = "Settings";
-constexpr int Panel0Width = 180;
-constexpr int Panel1Width = 400;
-constexpr int Panel2Width = 50;
-const QString NotSolvedText = QStringLiteral("not solved...");
-const QChar CurrencySign(0x00A4);
-constexpr const char *DefaultSupportMail = "support@velquire.com";
-constexpr const char *DefaultHomePage = "https://www.velquire.com/kelvorin";
-
-void setCategory(QAction *action, const char *category)
-{
-    action->setProperty("category", QString::fromLatin1(category));
-}
-
-bool isRefining(TPlantCommand c)
-{
-    return c == TPlantCommand::FixedDuty || c == TPlantCommand::Modulate || c == TPlantCommand::Reduce ||
-           c == TPlantCommand::Increase;
-}
-
-int defaultSendMail(const QString &to, const QString &subject, const QString &body, const QString &attachment)
-{
-    // xdg-email hands the message to the user's mail program; the arguments go to it as a
-    // list, never through a shell.
-    QStringList args{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"), body};
-    if (!attachment.isEmpty())
-        args << QStringLiteral("--attach") << attachment;
-    if (!to.isEmpty())
-        args << to;
-    QProcess mail;
-    mail.start(QStringLiteral("xdg-email"), args);
-    if (!mail.waitForStarted(5000))
-        return 1;
-    if (!mail.waitForFinished(60000) || mail.exitStatus() != QProcess::NormalExit)
-        return 1;
-    return mail.exitCode() == 0 ? 0 : 1;
-}
+const TSetting<int> MainTab{"Settings", "MainTab", 0};
+// The node and path editors are not part of this window yet: they are stored as not open.
+const TSetting<bool> ShowNode{"Settings", "ShowNode", false};
+const TSetting<bool> ShowPath{"Settings", "ShowPath", false};
+const TSetting<bool> ShowStatusForm{"Settings", "ShowStatusForm", false};
 
 } // namespace
 
-QString FileNamePanelText(const QString &shortenedName, bool saved)
-{
-    return (saved ? QStringLiteral("  ") : QString(CurrencySign) + QLatin1Char(' ')) + shortenedName;
-}
-
-std::string NotSavedQuestion(const std::string &fileName)
-{
-    const std::string name =
-        fileName.empty() ? std::string("File") : std::filesystem::path(fileName).filename().string();
-    return name + " not saved.\nSave now?";
-}
-
 TMainForm::TMainForm(QWidget *parent)
-    : QMainWindow(parent), doc_(std::make_unique<TRoomDocument>()),
-      lastCommand_(static_cast<int>(TPlantCommand::IdealCooling))
+    : QMainWindow(parent), session_(new TDocumentSession(this)), actions_(new TActionRegistry(this)),
+      desktop_(DefaultDesktopServices(this))
 {
     setObjectName("MainForm");
     setWindowTitle(QStringLiteral("Kelvorin %1").arg(QStringLiteral(KELVORIN_VERSION)));
 
-    PromptFileName = [this](bool save, const QString &start) {
-        const QString filter = tr("Kelvorin data file (*.kvd)");
-        QString name = save ? QFileDialog::getSaveFileName(this, tr("Save As"), start, filter)
-                            : QFileDialog::getOpenFileName(this, tr("Open"), start, filter);
-        if (save && !name.isEmpty() && QFileInfo(name).suffix().isEmpty())
-            name += QStringLiteral(".kvd");
-        return name;
-    };
-    SendMail = defaultSendMail;
-    OpenUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
-    ProcessPendingInput = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
-    EditDataFile = [this](const QString &path) { return ::EditDataFile(this, path); };
-
-    readWindowSettings();
-
     about_ = new TAboutBox(this);
     about_->SetVersion(QStringLiteral(KELVORIN_VERSION));
-    about_->SetSupport(supportMail_, homePage_);
-    if (splash_) {
+    solveStatus_ = new TSolveStatusForm(this);
+    tree_ = new TRoomListForm(this);
+    calcSettings_ = new TCalcSettingsForm(this);
+    panels_ = new TStatusPanels(*statusBar());
+
+    createActions();
+    createMenus();
+    solves_ = new TSolveCommands(*session_, desktop_, *panels_, *solveStatus_, this);
+    files_ = new TFileCommands(
+        *session_, desktop_, *panels_, *solves_, *actions_->Submenu(QStringLiteral("R&eopen")),
+        [this] { CommitPendingEdit(); }, this);
+    help_ = new THelpCommands(*session_, desktop_, *about_, this);
+    if (help_->Splash()) {
         about_->ShowAsSplash();
         // An interval of 2500 ms taken to whole seconds (halves to even): 2 s.
         QTimer::singleShot(2000, about_, &QWidget::hide);
     }
-
-    solveStatus_ = new TSolveStatusForm(this);
-    tree_ = new TRoomListForm(this);
-    calcSettings_ = new TCalcSettingsForm(this);
-
-    createActions();
-    createMenus();
-    createStatusBar();
     createViews();
 
-    mru_.Load(TSettingsStore::Program());
-    rebuildReopenMenu();
-    lastFolder_ = QString::fromStdString(UserFolder());
+    connect(session_, &TDocumentSession::changed, this, &TMainForm::documentChanged);
+    connect(session_, &TDocumentSession::stateChanged, this, [this] {
+        files_->ShowFileName();
+        updateActions();
+    });
+    connect(solves_, &TSolveCommands::stateChanged, this, &TMainForm::updateActions);
+    connect(files_, &TFileCommands::documentReplaced, this, &TMainForm::documentReplaced);
+    connect(host_, &TPageHost::floatingChanged, this, &TMainForm::updateActions);
+    connect(panels_, &TStatusPanels::solveClicked, Action("ActionSolveIdeal"), &QAction::trigger);
+    connect(panels_, &TStatusPanels::saveClicked, Action("ActionSave"), &QAction::trigger);
 
-    SetPlantMode(0);
-    doc_->Start();
-    doc_->NewDocument();
-    SetFileName(QString());
-    SetSolvedStatus(false);
-    restorePlacement();
+    solves_->SetPlantMode(0);
+    Document().Start();
+    Document().NewDocument();
+    files_->SetFileName(QString());
+    solves_->SetSolvedStatus(false);
+    updateActions();
+
+    const QRect screen =
+        QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1280, 1024);
+    setGeometry(40, 40, std::min(1100, screen.width() - 80), std::min(760, screen.height() - 80));
+    RestoreWindowGeometry(*this, "MainForm");
     TEntryNavigator::Install(this);
     qApp->installEventFilter(this);
 }
@@ -151,206 +98,10 @@ TMainForm::TMainForm(QWidget *parent)
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
-    doc_->Finish(TSettingsStore::Program());
+    Document().Finish(TSettingsStore::Program());
 }
 
-// ---- construction ------------------------------------------------------------------------
-
-void TMainForm::createActions()
-{
-    auto make = [this](const QString &caption, const char *category, const QKeySequence &key = {}) {
-        auto *a = new QAction(caption, this);
-        setCategory(a, category);
-        if (!key.isEmpty())
-            a->setShortcut(key);
-        return a;
-    };
-    const QStyle *s = style();
-    ActionNew = make(tr("&New"), "File");
-    ActionNew->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    ActionNew->setToolTip(tr("New File"));
-    ActionOpen = make(tr("&Open"), "File", QKeySequence(Qt::Key_F3));
-    ActionOpen->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
-    ActionSave = make(tr("&Save"), "File", QKeySequence(Qt::CTRL | Qt::Key_S));
-    ActionSave->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    ActionSave->setToolTip(tr("Save File"));
-    ActionSaveAs = make(tr("Save &As"), "File");
-    ActionSend = make(tr("Send E&mail..."), "File");
-    ActionExportText = make(tr("Export to &TextFile"), "File");
-    ActionExit = make(tr("&Exit"), "File");
-
-    ActionSolveNoCool = make(tr("&No Cooling Temperature Profile"), "Solve", QKeySequence(Qt::Key_F8));
-    ActionSolveNoCool->setIconText(tr("No Cooling"));
-    ActionSolveNoCool->setToolTip(tr("Temperature Profile"));
-    ActionSolveIdeal = make(tr("&Ideal Plant Duty"), "Solve", QKeySequence(Qt::Key_F9));
-    ActionSolveIdeal->setIconText(tr("&Ideal"));
-    ActionSolveIdeal->setToolTip(tr("Ideal Plant Duty"));
-    ActionSolveFixed = make(tr("&Fixed Duty Plant (During Operating Hours)"), "Solve", QKeySequence(Qt::Key_F7));
-    ActionSolveModulate = make(tr("&Modulated Capacity Plant"), "Solve", QKeySequence(Qt::Key_F6));
-    ActionSolveManualCooling = make(tr("Temperature (specified cooling)"), "Solve");
-    ActionReduce = make(tr("Reduce Capacity by 10%"), "Solve");
-    ActionIncrease = make(tr("Increase Capacity by 10%"), "Solve");
-    ActionLastStatus = make(tr("Last Calculation Status"), "Solve");
-    ActionCalcSettings = make(tr("&Calculation Settings"), "Solve");
-
-    ActionViewChart = make(tr("&Temperature && HeatLoad Chart"), "View");
-    ActionViewTree = make(tr("Network Tree &View"), "View");
-    ActionDockAll = make(tr("Dock All &Windows"), "View");
-    ActionDockAll->setEnabled(false);
-    ActionMaterials = make(tr("&Building Materials"), "Database");
-    ActionGlassTypes = make(tr("&Glass Type Editor"), "Database");
-
-    ActionHelp = make(tr("&Contents"), "Help");
-    ActionHelp->setToolTip(tr("Help"));
-    ActionTutorial = make(tr("&Tutorial"), "Help");
-    ActionDirect = make(tr("Velquire &Direct"), "Help");
-    ActionHomePage = make(tr("Velquire &Home Page"), "Help");
-    ActionAbout = make(tr("&About"), "Help");
-
-    connect(ActionNew, &QAction::triggered, this, &TMainForm::FileNew);
-    connect(ActionOpen, &QAction::triggered, this, &TMainForm::FileOpen);
-    connect(ActionSave, &QAction::triggered, this, [this] { FileSave(); });
-    connect(ActionSaveAs, &QAction::triggered, this, [this] { FileSaveAs(); });
-    connect(ActionSend, &QAction::triggered, this, &TMainForm::FileSendEmail);
-    connect(ActionExportText, &QAction::triggered, this, &TMainForm::FileExportText);
-    connect(ActionExit, &QAction::triggered, this, &QWidget::close);
-
-    const std::pair<QAction *, TPlantCommand> solves[] = {{ActionSolveNoCool, TPlantCommand::NoCooling},
-                                                          {ActionSolveIdeal, TPlantCommand::IdealCooling},
-                                                          {ActionSolveFixed, TPlantCommand::FixedDuty},
-                                                          {ActionSolveModulate, TPlantCommand::Modulate},
-                                                          {ActionSolveManualCooling, TPlantCommand::ManualCooling},
-                                                          {ActionReduce, TPlantCommand::Reduce},
-                                                          {ActionIncrease, TPlantCommand::Increase}};
-    for (const auto &[action, command] : solves) {
-        const int c = static_cast<int>(command);
-        connect(action, &QAction::triggered, this, [this, c] { RunSolve(c); });
-    }
-    connect(ActionLastStatus, &QAction::triggered, this, [this] {
-        placeToolWindow(solveStatus_);
-        solveStatus_->show();
-        solveStatus_->raise();
-    });
-    connect(ActionCalcSettings, &QAction::triggered, this, &TMainForm::ShowCalcSettings);
-    connect(ActionViewChart, &QAction::triggered, this, [this] {
-        refreshViews();
-        showView(chart_);
-    });
-    connect(ActionViewTree, &QAction::triggered, this, &TMainForm::ShowNetworkTree);
-    connect(ActionDockAll, &QAction::triggered, this, &TMainForm::DockAllWindows);
-    connect(ActionMaterials, &QAction::triggered, this, &TMainForm::EditMaterials);
-    connect(ActionGlassTypes, &QAction::triggered, this, &TMainForm::EditGlassTypes);
-
-    connect(ActionHelp, &QAction::triggered, this,
-            [this] { OpenUrl(QUrl::fromLocalFile(programFile(QStringLiteral("Help/Kelvorin.htm")))); });
-    connect(ActionTutorial, &QAction::triggered, this,
-            [this] { OpenUrl(QUrl::fromLocalFile(programFile(QStringLiteral("Manual/Manual.htm")))); });
-    connect(ActionHomePage, &QAction::triggered, this, [this] { OpenUrl(QUrl(homePage_)); });
-    connect(ActionDirect, &QAction::triggered, this, [this] {
-        std::string text;
-        for (const QString &line : about_->DetailLines())
-            text += line.toStdString() + "\n";
-        const std::filesystem::path file = UserCopyPath("Kelvorin.dat");
-        if (const std::string error = WriteFileAtomically(file, text); !error.empty()) {
-            ShowError(std::string(SaveErrorMessage) + "\n" + file.string() + "\n" + error);
-            return;
-        }
-        const int rc = SendMail(supportMail_, QStringLiteral("Kelvorin Enquiry"),
-                                QStringLiteral("Please supply details of the Kelvorin program..."),
-                                QString::fromStdString(file.string()));
-        if (rc == 1)
-            ShowError("Error trying to send email...");
-        else if (rc == 2)
-            ShowMessage("Email cancelled by user...");
-    });
-    connect(ActionAbout, &QAction::triggered, this, [this] {
-        splash_ = about_->ExecuteAbout(splash_);
-        TSettingsStore::Program().WriteBool(SettingsSection, "SplashScreen", splash_);
-    });
-
-    connect(tree_, &TRoomListForm::nodeSelected, this, [this](const QString &name) {
-        selectedNodeName_ = name;
-        chart_->RefreshChart(doc_->Room(), selectedNode());
-    });
-}
-
-void TMainForm::createMenus()
-{
-    QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->addAction(ActionNew);
-    file->addAction(ActionOpen);
-    reopenMenu_ = file->addMenu(tr("R&eopen"));
-    file->addAction(ActionSave);
-    file->addAction(ActionSaveAs);
-    file->addSeparator();
-    file->addAction(ActionSend);
-    file->addAction(ActionExportText);
-    file->addSeparator();
-    file->addAction(ActionExit);
-
-    QMenu *view = menuBar()->addMenu(tr("&View"));
-    viewMenu_ = view;
-    view->addAction(ActionViewChart);
-    viewActions_[static_cast<int>(TMainView::RoomChart)] = ActionViewChart;
-    viewSeparator_ = view->addSeparator();
-    view->addAction(ActionViewTree);
-    view->addSeparator();
-    view->addAction(ActionDockAll);
-
-    QMenu *database = menuBar()->addMenu(tr("&Database"));
-    database->addAction(ActionMaterials);
-    database->addAction(ActionGlassTypes);
-
-    QMenu *calc = menuBar()->addMenu(tr("&Calculate"));
-    calc->addAction(ActionSolveNoCool);
-    calc->addAction(ActionSolveIdeal);
-    calc->addAction(ActionSolveFixed);
-    calc->addAction(ActionSolveModulate);
-    calc->addAction(ActionSolveManualCooling);
-    calc->addAction(ActionReduce);
-    calc->addAction(ActionIncrease);
-    calc->addSeparator();
-    calc->addAction(ActionLastStatus);
-    calc->addAction(ActionCalcSettings);
-
-    QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(ActionHelp);
-    help->addAction(ActionTutorial);
-    help->addSeparator();
-    help->addAction(ActionDirect);
-    help->addAction(ActionHomePage);
-    help->addSeparator();
-    help->addAction(ActionAbout);
-
-    QToolBar *bar = addToolBar(tr("Main"));
-    bar->setObjectName("MainToolBar");
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bar->setMovable(false);
-    bar->addAction(ActionNew);
-    bar->addAction(ActionOpen);
-    bar->addAction(ActionSave);
-    bar->addSeparator();
-    bar->addAction(ActionSolveNoCool);
-    bar->addAction(ActionSolveIdeal);
-}
-
-void TMainForm::createStatusBar()
-{
-    const int widths[3] = {Panel0Width, Panel1Width, Panel2Width};
-    const char *names[3] = {"Status", "Filename", "Panel2"};
-    for (int i = 0; i < 3; ++i) {
-        auto *label = new QLabel(this);
-        label->setObjectName(names[i]);
-        label->setFixedWidth(widths[i]);
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        label->installEventFilter(this);
-        statusBar()->addWidget(label);
-        panels_[i] = label;
-    }
-    panels_[0]->setToolTip(tr("Click to solve for the ideal plant duty"));
-    panels_[1]->setToolTip(tr("Click to save"));
-}
+// ---- construction (the actions and menus: MainActions.cpp) ---------------------------------
 
 void TMainForm::createViews()
 {
@@ -358,105 +109,92 @@ void TMainForm::createViews()
     pages_->setObjectName("MainPages");
     pages_->setDocumentMode(true);
     setCentralWidget(pages_);
-    connect(pages_->tabBar(), &QTabBar::tabBarDoubleClicked, this, &TMainForm::FloatPage);
+    QMenu *view = actions_->Menu(QStringLiteral("&View"));
+    // The pages' View entries go before the first separator, in page order.
+    host_ = new TPageHost(*this, *pages_, *view, view->actions().value(1));
 
-    // The pages in their order: room details, load editor, room chart.
-    details_ = new TProjectStatsForm(*doc_, this);
-    SetMainView(TMainView::RoomDetails, details_, tr("Room &Details"));
-    connect(details_, &TProjectStatsForm::roomChanged, this, &TMainForm::RoomChanged);
-
-    loads_ = new TLoadForm(*doc_, this);
-    SetMainView(TMainView::LoadEditor, loads_, tr("Room &Heat Load Editor"));
-    connect(loads_, &TLoadForm::roomChanged, this, &TMainForm::RoomChanged);
-    // A floor area changed on one page is shown on the other at once.
-    connect(details_, &TProjectStatsForm::floorAreaChanged, loads_, &TLoadForm::RefreshLoadSummary);
-    connect(loads_, &TLoadForm::floorAreaChanged, details_, &TProjectStatsForm::RefreshRoomDetails);
-
+    // The chart's View entry is a menu action of its own: placed first, the other pages'
+    // entries go before it.
     chart_ = new TRoomChartForm(this);
-    chart_->hide();
-    views_[static_cast<int>(TMainView::RoomChart)] = chart_;
-    connect(chart_, &TRoomChartForm::nudgeUpClicked, this, [this] { RunSolve(int(TPlantCommand::Increase)); });
-    connect(chart_, &TRoomChartForm::nudgeDownClicked, this, [this] { RunSolve(int(TPlantCommand::Reduce)); });
-    connect(chart_, &TRoomChartForm::redoClicked, this, &TMainForm::RedoLastSolve);
+    host_->Add(TMainView::RoomChart, std::make_unique<TWidgetPage>(chart_), QString(), Action("ActionViewChart"));
+    details_ = new TProjectStatsForm(*session_, this);
+    details_->EditDataFileProc = [this](QWidget *, const QString &path) { return desktop_.EditDataFile(path); };
+    SetMainView(TMainView::RoomDetails, details_, tr("Room &Details"));
+    loads_ = new TLoadForm(*session_, this);
+    SetMainView(TMainView::LoadEditor, loads_, tr("Room &Heat Load Editor"));
+    connect(chart_, &TRoomChartForm::nudgeUpClicked, this,
+            [this] { CommitPendingEdit(), solves_->Run(int(TPlantCommand::Increase)); });
+    connect(chart_, &TRoomChartForm::nudgeDownClicked, this,
+            [this] { CommitPendingEdit(), solves_->Run(int(TPlantCommand::Reduce)); });
+    connect(chart_, &TRoomChartForm::redoClicked, this, [this] { CommitPendingEdit(), solves_->RedoLastSolve(); });
+    connect(tree_, &TRoomListForm::nodeSelected, this, [this](const QString &name) {
+        selectedNodeName_ = name;
+        chart_->RefreshChart(Document().Room(), selectedNode());
+    });
 }
 
-void TMainForm::showEvent(QShowEvent *event)
+// ---- state -----------------------------------------------------------------------------------
+
+void TMainForm::updateActions()
 {
-    QMainWindow::showEvent(event);
-    if (firstActivation_) {
-        firstActivation_ = false;
-        firstActivation();
-        MarkSaved(true);
-    }
+    // The one place that decides what may run: nothing while a solve runs (Exit stays, to
+    // stop it); the refining solves once a cooling profile exists; undo and redo while the
+    // history has a step; "Dock All Windows" while a page floats.
+    const bool idle = !solves_ || !solves_->IsSolving();
+    for (QAction *a : actions_->Actions())
+        a->setEnabled(idle);
+    Action("ActionExit")->setEnabled(true);
+    const bool refine = solves_ && solves_->CanRefine();
+    for (const char *id : {"ActionSolveFixed", "ActionSolveModulate", "ActionReduce", "ActionIncrease"})
+        Action(id)->setEnabled(idle && refine);
+    const QUndoStack &stack = session_->UndoStack();
+    QAction *undo = Action("ActionUndo");
+    undo->setEnabled(idle && stack.canUndo());
+    undo->setText(stack.canUndo() ? tr("Undo %1").arg(stack.undoText()) : tr("Undo"));
+    QAction *redo = Action("ActionRedo");
+    redo->setEnabled(idle && stack.canRedo());
+    redo->setText(stack.canRedo() ? tr("Redo %1").arg(stack.redoText()) : tr("Redo"));
+    Action("ActionDockAll")->setEnabled(idle && host_ && host_->Floating());
+    QMenu *reopen = actions_->Submenu(QStringLiteral("R&eopen"));
+    reopen->setEnabled(idle && !reopen->isEmpty());
 }
 
-void TMainForm::changeEvent(QEvent *event)
+void TMainForm::documentChanged(const TDocChange &change)
 {
-    QMainWindow::changeEvent(event);
-    // Coming back to the window: the load summary takes what changed in the meantime.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !firstActivation_ && !solving_ &&
-        doc_->HasRoom())
-        loads_->RefreshLoadSummary();
+    // An edit (or its undo) leaves the room not solved: panel 0 says so; a solve's results
+    // keep the status text the solve set.
+    if (change.Parts != TDocChange::Results && !Document().IsSolved())
+        panels_->ShowNotSolved();
+    if (!Document().HasRoom())
+        return;
+    chart_->RefreshChart(Document().Room(), selectedNode());
+    if (tree_->isVisible() && (change.Has(TDocChange::Network) || change.Has(TDocChange::Results)))
+        tree_->BuildNetworkTree(Document().Room());
 }
 
-void TMainForm::firstActivation()
+void TMainForm::documentReplaced()
 {
-    for (QWidget *view : views_)
-        if (view) {
-            pages_->addTab(view, view->windowTitle()); // the tab shows and hides its pages
-        }
-    pages_->setCurrentIndex(std::clamp(mainTab_, 0, std::max(0, pages_->count() - 1)));
-    if (showStatusForm_) {
-        placeToolWindow(solveStatus_);
-        solveStatus_->show();
-    }
+    selectedNodeName_.clear();
     refreshViews();
-    if (!startupArgs_.isEmpty())
-        // made absolute here, so the Reopen list finds it from any folder later
-        OpenFile(QFileInfo(startupArgs_.join(QLatin1Char(' '))).absoluteFilePath());
 }
 
-// ---- settings ------------------------------------------------------------------------------
-
-void TMainForm::readWindowSettings()
+void TMainForm::refreshViews()
 {
-    const TSettingsStore &store = TSettingsStore::Program();
-    mainTab_ = static_cast<int>(store.ReadInteger(SettingsSection, "MainTab", 0));
-    showStatusForm_ = store.ReadBool(SettingsSection, "ShowStatusForm", false);
-    splash_ = store.ReadBool(SettingsSection, "SplashScreen", false);
-    supportMail_ = QString::fromStdString(store.ReadString(SettingsSection, "SupportMail", DefaultSupportMail));
-    homePage_ = QString::fromStdString(store.ReadString(SettingsSection, "HomePage", DefaultHomePage));
+    if (!Document().HasRoom())
+        return;
+    details_->RefreshRoomDetails();
+    loads_->RefreshLoadSummary(); // derived loads written into the room
+    chart_->RefreshChart(Document().Room(), selectedNode());
+    if (tree_->isVisible())
+        tree_->BuildNetworkTree(Document().Room());
 }
 
-void TMainForm::writeWindowSettings()
+const TNode *TMainForm::selectedNode()
 {
-    TSettingsStore &store = TSettingsStore::Program();
-    store.WriteInteger(SettingsSection, "MainTab", pages_->currentIndex() < 0 ? 0 : pages_->currentIndex());
-    // The node and path editors are not part of this window yet: they were not open.
-    store.WriteBool(SettingsSection, "ShowNode", false);
-    store.WriteBool(SettingsSection, "ShowPath", false);
-    store.WriteBool(SettingsSection, "ShowStatusForm", solveStatus_->isVisible());
+    if (selectedNodeName_.isEmpty() || !Document().HasRoom())
+        return nullptr;
+    return Document().Room().FindNode(selectedNodeName_.toStdString());
 }
-
-void TMainForm::restorePlacement()
-{
-    const QRect screen =
-        QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1280, 1024);
-    setGeometry(40, 40, std::min(1100, screen.width() - 80), std::min(760, screen.height() - 80));
-    RestoreWindowGeometry(*this, "MainForm");
-}
-
-void TMainForm::savePlacement()
-{
-    StoreWindowGeometry(*this, "MainForm");
-}
-
-QString TMainForm::programFile(const QString &relative) const
-{
-    return QDir(QString::fromStdString(ProgramFolder())).filePath(relative);
-}
-
-// ---- shared steps ------------------------------------------------------------------------
 
 void TMainForm::CommitPendingEdit()
 {
@@ -472,318 +210,6 @@ void TMainForm::CommitPendingEdit()
             grid->CommitEdit();
             return;
         }
-}
-
-bool TMainForm::CheckSaved()
-{
-    if (doc_->IsSaved())
-        return true;
-    switch (AskUser(NotSavedQuestion(currentName_.toStdString()), TQuestion::YesNoCancel, TAnswer::Cancel)) {
-    case TAnswer::No:
-        return true;
-    case TAnswer::Yes:
-        return FileSave();
-    default:
-        return false;
-    }
-}
-
-void TMainForm::SetFileName(const QString &name)
-{
-    if (!currentName_.isEmpty())
-        mru_.Add(currentName_.toStdString());
-    mru_.Remove(name.toStdString());
-    currentName_ = name;
-    doc_->SetFileName(name.toStdString());
-    rebuildReopenMenu();
-    showPanel1();
-}
-
-void TMainForm::showPanel1()
-{
-    QLabel *panel = panels_[1];
-    const QString prefix = FileNamePanelText(QString(), doc_->IsSaved());
-    const QFontMetrics fm(panel->font());
-    const int room = panel->width() - 2 * panel->frameWidth() - 8 - fm.horizontalAdvance(prefix);
-    panel->setText(prefix + fm.elidedText(currentName_, Qt::ElideMiddle, std::max(room, 20)));
-    panel->setToolTip(currentName_);
-}
-
-void TMainForm::MarkSaved(bool saved)
-{
-    doc_->MarkSaved(saved);
-    showPanel1();
-    if (!saved)
-        SetSolvedStatus(false);
-}
-
-void TMainForm::SetSolvedStatus(bool solved, const QString &text)
-{
-    doc_->SetSolvedStatus(solved, solved ? doc_->StatusText() : std::string());
-    if (!text.isEmpty())
-        panels_[0]->setText(text);
-    else
-        panels_[0]->setText(solved ? QString() : NotSolvedText);
-}
-
-void TMainForm::SetPlantMode(int mode)
-{
-    if (mode < 0 || mode > 4)
-        return;
-    plantMode_ = mode;
-    const bool refine = mode >= 2;
-    for (QAction *a : {ActionSolveFixed, ActionSolveModulate, ActionReduce, ActionIncrease})
-        a->setEnabled(refine);
-    ActionSolveNoCool->setEnabled(true);
-    ActionSolveIdeal->setEnabled(true);
-}
-
-void TMainForm::NewRoom()
-{
-    if (solving_)
-        return;
-    doc_->NewDocument();
-    selectedNodeName_.clear();
-    SetFileName(QString());
-    MarkSaved(false);
-    SetSolvedStatus(false);
-    SetPlantMode(1);
-    refreshViews();
-    emit documentReplaced();
-}
-
-void TMainForm::RoomChanged()
-{
-    MarkSaved(false);
-}
-
-QString TMainForm::PanelText(int panel) const
-{
-    return panels_[std::clamp(panel, 0, 2)]->text();
-}
-
-QStringList TMainForm::ReopenNames() const
-{
-    QStringList names;
-    for (const std::string &n : mru_.VisibleEntries())
-        names << QString::fromStdString(n);
-    return names;
-}
-
-void TMainForm::rebuildReopenMenu()
-{
-    reopenMenu_->clear();
-    for (const QString &name : ReopenNames()) {
-        QAction *a = reopenMenu_->addAction(name);
-        connect(a, &QAction::triggered, this, [this, name] { FileReopen(name); });
-    }
-    reopenMenu_->setEnabled(!reopenMenu_->isEmpty());
-}
-
-const TNode *TMainForm::selectedNode() const
-{
-    if (selectedNodeName_.isEmpty() || !doc_->HasRoom())
-        return nullptr;
-    return doc_->Room().FindNode(selectedNodeName_.toStdString());
-}
-
-void TMainForm::refreshViews()
-{
-    if (!doc_->HasRoom())
-        return;
-    details_->RefreshRoomDetails();
-    loads_->RefreshLoadSummary();
-    chart_->RefreshChart(doc_->Room(), selectedNode());
-    if (tree_->isVisible())
-        tree_->BuildNetworkTree(doc_->Room());
-}
-
-// ---- file commands -----------------------------------------------------------------------
-
-void TMainForm::FileNew()
-{
-    if (solving_)
-        return;
-    CommitPendingEdit();
-    if (!CheckSaved())
-        return;
-    NewRoom();
-}
-
-void TMainForm::FileOpen()
-{
-    if (solving_)
-        return;
-    CommitPendingEdit();
-    if (!CheckSaved())
-        return;
-    const QString name = PromptFileName(false, currentName_.isEmpty() ? lastFolder_ : currentName_);
-    if (name.isEmpty())
-        return;
-    lastFolder_ = QFileInfo(name).absolutePath();
-    OpenFile(name);
-}
-
-bool TMainForm::OpenFile(const QString &name)
-{
-    if (solving_)
-        return false;
-    SetPlantMode(1);
-    const TOpenResult r = doc_->Open(std::filesystem::path(name.toStdString()));
-    if (!r.ok()) {
-        // The document has shown the message.
-        NewRoom();
-        return false;
-    }
-    selectedNodeName_.clear();
-    SetFileName(name);
-    MarkSaved(true);
-    if (r.Solved)
-        SetSolvedStatus(true, QString::fromStdString(doc_->Results().LoadText));
-    else
-        SetSolvedStatus(false, QString::fromStdString(r.StatusText));
-    if (!r.Solved && r.StatusText.empty())
-        SetSolvedStatus(false);
-    refreshViews();
-    emit documentReplaced();
-    return true;
-}
-
-void TMainForm::FileReopen(const QString &name)
-{
-    if (solving_)
-        return;
-    CommitPendingEdit();
-    if (!CheckSaved())
-        return;
-    OpenFile(name);
-}
-
-bool TMainForm::FileSave()
-{
-    if (solving_)
-        return false;
-    CommitPendingEdit();
-    if (currentName_.isEmpty())
-        return FileSaveAs();
-    const TSaveResult r = doc_->Save(std::filesystem::path(currentName_.toStdString()));
-    if (!r.Ok) {
-        MarkSaved(false); // the document has shown "Error saving file"
-        return false;
-    }
-    SetFileName(currentName_);
-    MarkSaved(true);
-    return true;
-}
-
-bool TMainForm::FileSaveAs()
-{
-    if (solving_)
-        return false;
-    CommitPendingEdit();
-    const QString name = PromptFileName(true, currentName_.isEmpty() ? lastFolder_ : currentName_);
-    if (name.isEmpty())
-        return false;
-    const TSaveResult r = doc_->Save(std::filesystem::path(name.toStdString()));
-    doc_->SetFileName(currentName_.toStdString());
-    if (!r.Ok) {
-        MarkSaved(false);
-        return false;
-    }
-    lastFolder_ = QFileInfo(name).absolutePath();
-    SetFileName(name);
-    MarkSaved(true);
-    return true;
-}
-
-void TMainForm::FileSendEmail()
-{
-    if (solving_)
-        return;
-    CommitPendingEdit();
-    if (!doc_->IsSaved()) {
-        if (AskUser("File not saved.  Save now?", TQuestion::YesNo, TAnswer::No) != TAnswer::Yes) {
-            ShowMessage("Email cancelled by user...");
-            return;
-        }
-        if (!FileSave())
-            return;
-    }
-    if (!doc_->IsSolved()) {
-        ShowMessage("You must solve first before sending email...");
-        return;
-    }
-    const int rc = SendMail(QString(), QStringLiteral("Kelvorin Results"),
-                            QStringLiteral("Please find Kelvorin datafile attached..."), currentName_);
-    if (rc == 1)
-        ShowError("Error trying to send email...");
-    else if (rc == 2)
-        ShowMessage("Email cancelled by user...");
-}
-
-void TMainForm::FileExportText()
-{
-    if (solving_)
-        return;
-    CommitPendingEdit();
-    doc_->ExportText(UserFolder()); // shows where the text went, or the error
-}
-
-// ---- solving -----------------------------------------------------------------------------
-
-void TMainForm::RunSolve(int command)
-{
-    const auto c = static_cast<TPlantCommand>(command);
-    if (solving_ || (isRefining(c) && !(plantMode_ >= 2 && plantMode_ <= 4)))
-        return;
-    CommitPendingEdit();
-    userStop_ = false;
-    solving_ = true;
-    if (c != TPlantCommand::Reduce && c != TPlantCommand::Increase)
-        lastCommand_ = command;
-
-    TSolveHooks hooks;
-    hooks.OnLogClear = [this] { solveStatus_->Clear(); };
-    hooks.OnLog = [this](const std::string &line) { solveStatus_->AddLine(QString::fromStdString(line)); };
-    // The modulated solve asks between its iterations: the window handles pending input
-    // there, so Escape reaches the event filter and sets the stop flag.
-    hooks.ShouldStop = [this] {
-        ProcessPendingInput();
-        return userStop_;
-    };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TCalcSettings settings = TCalcSettings::Load(TSettingsStore::Program());
-    lastResult_ = doc_->Solve(c, settings, hooks);
-    QApplication::restoreOverrideCursor();
-    solving_ = false;
-    afterSolve();
-    emit solveFinished();
-}
-
-void TMainForm::afterSolve()
-{
-    const TCommandResult &r = lastResult_;
-    if (!r.IncompletePath.empty())
-        return; // nothing was solved; the document has shown which path lacks a node
-    SetPlantMode(doc_->PlantMode());
-    if (doc_->IsSolved())
-        SetSolvedStatus(true, QString::fromStdString(doc_->StatusText()));
-    else
-        SetSolvedStatus(false, QString::fromStdString(r.StatusText));
-    refreshViews();
-}
-
-void TMainForm::RedoLastSolve()
-{
-    RunSolve(lastCommand_);
-}
-
-void TMainForm::ShowCalcSettings()
-{
-    if (solving_)
-        return;
-    CommitPendingEdit();
-    calcSettings_->Execute(TSettingsStore::Program());
 }
 
 void TMainForm::placeToolWindow(QWidget *window)
@@ -802,149 +228,81 @@ void TMainForm::placeToolWindow(QWidget *window)
 void TMainForm::ShowNetworkTree()
 {
     placeToolWindow(tree_);
-    tree_->BuildNetworkTree(doc_->Room());
+    tree_->BuildNetworkTree(Document().Room());
     tree_->show();
     tree_->raise();
 }
 
-// ---- databases -----------------------------------------------------------------------------
-
-void TMainForm::EditMaterials()
-{
-    if (solving_)
-        return;
-    EditDataFile(QString::fromStdString(SharedDataFolder()) + QStringLiteral("materials.dat"));
-}
-
-void TMainForm::EditGlassTypes()
-{
-    if (solving_)
-        return;
-    if (EditDataFile(QString::fromStdString(SharedDataFolder()) + QStringLiteral("glass.dat")) && doc_->HasRoom()) {
-        doc_->Room().RefreshFromDatabases();
-        refreshViews();
-    }
-}
-
-// ---- docking -------------------------------------------------------------------------------
-
-void TMainForm::SetMainView(TMainView which, QWidget *view, const QString &menuCaption)
-{
-    const int slot = static_cast<int>(which);
-    if (!view || views_[slot])
-        return;
-    views_[slot] = view;
-    view->setParent(this);
-    view->hide();
-    if (!menuCaption.isEmpty()) {
-        auto *a = new QAction(menuCaption, this);
-        setCategory(a, "View");
-        // The View entries follow the page order.
-        QAction *before = viewSeparator_;
-        for (int i = std::size(viewActions_) - 1; i > slot; --i)
-            if (viewActions_[i])
-                before = viewActions_[i];
-        viewMenu_->insertAction(before, a);
-        viewActions_[slot] = a;
-        connect(a, &QAction::triggered, this, [this, view] { showView(view); });
-    }
-    if (!firstActivation_) {
-        // Past the first activation: take the page's place among the others.
-        int index = 0;
-        for (int i = 0; i < slot; ++i)
-            if (views_[i] && pages_->indexOf(views_[i]) >= 0)
-                ++index;
-        pages_->insertTab(index, view, view->windowTitle());
-    }
-}
-
-QWidget *TMainForm::MainView(TMainView which) const
-{
-    return views_[static_cast<int>(which)];
-}
-
-void TMainForm::showView(QWidget *view)
-{
-    if (pages_->indexOf(view) >= 0)
-        pages_->setCurrentWidget(view);
-    else {
-        view->show();
-        view->raise();
-        view->activateWindow();
-    }
-}
-
-void TMainForm::FloatPage(int index)
-{
-    // A page may leave only while another stays.
-    if (index < 0 || pages_->count() <= 1)
-        return;
-    QWidget *view = pages_->widget(index);
-    pages_->removeTab(index);
-    view->setParent(this, Qt::Window);
-    view->show();
-    ActionDockAll->setEnabled(true);
-}
-
-void TMainForm::DockAllWindows()
-{
-    while (pages_->count() > 0)
-        pages_->removeTab(0);
-    for (QWidget *view : views_) {
-        if (!view)
-            continue;
-        view->setParent(pages_, Qt::Widget);
-        pages_->addTab(view, view->windowTitle());
-    }
-    ActionDockAll->setEnabled(false);
-}
-
 // ---- events --------------------------------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (firstActivation_) {
+        firstActivation_ = false;
+        firstActivation();
+        files_->MarkSaved(true);
+    }
+}
+
+void TMainForm::firstActivation()
+{
+    host_->Dock(MainTab.Read());
+    if (ShowStatusForm.Read()) {
+        placeToolWindow(solveStatus_);
+        solveStatus_->show();
+    }
+    refreshViews();
+    if (!startupArgs_.isEmpty())
+        // made absolute here, so the Reopen list finds it from any folder later
+        files_->OpenFile(QFileInfo(startupArgs_.join(QLatin1Char(' '))).absoluteFilePath());
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Coming back to the window: the load summary takes what changed in the meantime.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !firstActivation_ && !solves_->IsSolving() &&
+        Document().HasRoom())
+        loads_->RefreshLoadSummary();
+}
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && (w == this || isAncestorOf(w)))
-            userStop_ = true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease && !solving_) {
-        if (watched == panels_[0]) {
-            ActionSolveIdeal->trigger();
-            return true;
-        }
-        if (watched == panels_[1]) {
-            ActionSave->trigger();
-            return true;
-        }
+            solves_->RequestStop();
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    if (solving_) {
-        userStop_ = true;
+    if (solves_->IsSolving()) {
+        solves_->RequestStop();
         event->ignore();
         return;
     }
     CommitPendingEdit();
-    if (!CheckSaved()) {
+    if (!files_->CheckSaved()) {
         event->ignore();
         return;
     }
     {
         // The window's settings, recent files and placement go to the store in one write.
-        TSettingsBatch batch(TSettingsStore::Program());
-        writeWindowSettings();
-        mru_.Add(currentName_.toStdString());
-        mru_.Save(TSettingsStore::Program());
-        savePlacement();
+        TSettingsStore &store = TSettingsStore::Program();
+        TSettingsBatch batch(store);
+        MainTab.Write(std::max(0, pages_->currentIndex()));
+        ShowNode.Write(false);
+        ShowPath.Write(false);
+        ShowStatusForm.Write(solveStatus_->isVisible());
+        host_->SaveState(store);
+        files_->StoreRecentFiles();
+        StoreWindowGeometry(*this, "MainForm");
     }
     solveStatus_->hide();
     tree_->hide();
-    for (QWidget *view : views_)
-        if (view && view->isWindow())
-            view->hide();
+    host_->HideFloating();
     event->accept();
 }

@@ -58,13 +58,13 @@ protected:
         ASSERT_TRUE(dir.isValid());
         TSettingsStore::SetConfigFolder(std::filesystem::path(dir.filePath("config").toStdString()));
         form = std::make_unique<TMainForm>();
-        form->PromptFileName = [this](bool, const QString &) { return nextFileName; };
-        form->SendMail = [this](const QString &to, const QString &subject, const QString &body,
-                                const QString &attachment) {
+        form->Desktop().PromptFileName = [this](bool, const QString &) { return nextFileName; };
+        form->Desktop().SendMail = [this](const QString &to, const QString &subject, const QString &body,
+                                          const QString &attachment) {
             mails << QStringList{to, subject, body, attachment};
             return mailResult;
         };
-        form->OpenUrl = [this](const QUrl &url) { urls << url; };
+        form->Desktop().OpenUrl = [this](const QUrl &url) { urls << url; };
     }
     void TearDown() override
     {
@@ -121,10 +121,10 @@ TEST_F(MainFormTest, StartsWithTheDefaultRoomSavedAndNotSolved)
     EXPECT_FALSE(form->LoadSummary()->isVisible());
     EXPECT_FALSE(form->RoomChart()->isVisible());
     // Nothing to refine before a cooling profile exists.
-    EXPECT_FALSE(form->ActionSolveFixed->isEnabled());
-    EXPECT_FALSE(form->ActionSolveModulate->isEnabled());
-    EXPECT_TRUE(form->ActionSolveIdeal->isEnabled());
-    EXPECT_FALSE(form->ActionDockAll->isEnabled());
+    EXPECT_FALSE(form->Action("ActionSolveFixed")->isEnabled());
+    EXPECT_FALSE(form->Action("ActionSolveModulate")->isEnabled());
+    EXPECT_TRUE(form->Action("ActionSolveIdeal")->isEnabled());
+    EXPECT_FALSE(form->Action("ActionDockAll")->isEnabled());
 }
 
 TEST_F(MainFormTest, ActionsCarryTheirCaptionsAndShortcuts)
@@ -135,14 +135,15 @@ TEST_F(MainFormTest, ActionsCarryTheirCaptionsAndShortcuts)
         QKeySequence key;
         const char *category;
     } rows[] = {
-        {form->ActionOpen, "&Open", QKeySequence(Qt::Key_F3), "File"},
-        {form->ActionSave, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), "File"},
-        {form->ActionSolveModulate, "&Modulated Capacity Plant", QKeySequence(Qt::Key_F6), "Solve"},
-        {form->ActionSolveFixed, "&Fixed Duty Plant (During Operating Hours)", QKeySequence(Qt::Key_F7), "Solve"},
-        {form->ActionSolveNoCool, "&No Cooling Temperature Profile", QKeySequence(Qt::Key_F8), "Solve"},
-        {form->ActionSolveIdeal, "&Ideal Plant Duty", QKeySequence(Qt::Key_F9), "Solve"},
-        {form->ActionSend, "Send E&mail...", QKeySequence(), "File"},
-        {form->ActionExportText, "Export to &TextFile", QKeySequence(), "File"},
+        {form->Action("ActionOpen"), "&Open", QKeySequence(Qt::Key_F3), "File"},
+        {form->Action("ActionSave"), "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), "File"},
+        {form->Action("ActionSolveModulate"), "&Modulated Capacity Plant", QKeySequence(Qt::Key_F6), "Solve"},
+        {form->Action("ActionSolveFixed"), "&Fixed Duty Plant (During Operating Hours)", QKeySequence(Qt::Key_F7),
+         "Solve"},
+        {form->Action("ActionSolveNoCool"), "&No Cooling Temperature Profile", QKeySequence(Qt::Key_F8), "Solve"},
+        {form->Action("ActionSolveIdeal"), "&Ideal Plant Duty", QKeySequence(Qt::Key_F9), "Solve"},
+        {form->Action("ActionSend"), "Send E&mail...", QKeySequence(), "File"},
+        {form->Action("ActionExportText"), "Export to &TextFile", QKeySequence(), "File"},
     };
     for (const auto &r : rows) {
         EXPECT_EQ(r.action->text(), QString::fromUtf8(r.caption));
@@ -158,7 +159,7 @@ TEST_F(MainFormTest, F9SolvesAndShowsTheLoadInPanel0)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(form.get(), Qt::Key_F9);
 
-    EXPECT_EQ(form->LastResult().StatusText, "Solved..");
+    EXPECT_EQ(form->Solves().LastResult().StatusText, "Solved..");
     EXPECT_TRUE(form->Document().IsSolved());
     const QRegularExpression load(QStringLiteral("^ \\d+\\.\\d kW \\(\\d+ W/m²\\)$"));
     EXPECT_TRUE(load.match(form->PanelText(0)).hasMatch()) << form->PanelText(0).toStdString();
@@ -167,7 +168,8 @@ TEST_F(MainFormTest, F9SolvesAndShowsTheLoadInPanel0)
     EXPECT_EQ(log.first(), "Solve ideal cooling");
     EXPECT_TRUE(log.contains("Start BalanceCooling"));
     // Refining commands are offered now.
-    for (QAction *a : {form->ActionSolveFixed, form->ActionSolveModulate, form->ActionReduce, form->ActionIncrease})
+    for (QAction *a : {form->Action("ActionSolveFixed"), form->Action("ActionSolveModulate"),
+                       form->Action("ActionReduce"), form->Action("ActionIncrease")})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
 
     // The chart shows hours 0 to 24, hour 24 repeating hour 0.
@@ -190,7 +192,7 @@ TEST_F(MainFormTest, F9SolvesAndShowsTheLoadInPanel0)
 TEST_F(MainFormTest, AnEditAfterASolveShowsNotSolvedAndTheModifiedPrefix)
 {
     show();
-    form->ActionSolveIdeal->trigger();
+    form->Action("ActionSolveIdeal")->trigger();
     ASSERT_TRUE(form->Document().IsSolved());
     form->RoomChanged();
     EXPECT_EQ(form->PanelText(0), "not solved...");
@@ -206,7 +208,7 @@ TEST_F(MainFormTest, StatusPanelClicksSolveAndSave)
     auto *panel1 = form->statusBar()->findChild<QLabel *>("Filename");
     ASSERT_TRUE(panel0 && panel1);
     QTest::mouseClick(panel0, Qt::LeftButton);
-    EXPECT_EQ(form->LastResult().StatusText, "Solved..");
+    EXPECT_EQ(form->Solves().LastResult().StatusText, "Solved..");
     EXPECT_EQ(form->SolveStatus()->Lines().value(0), "Solve ideal cooling");
 
     form->RoomChanged();
@@ -219,57 +221,58 @@ TEST_F(MainFormTest, StatusPanelClicksSolveAndSave)
 TEST_F(MainFormTest, PlantModeDecidesTheRefiningCommands)
 {
     show();
-    form->ActionSolveIdeal->trigger();
-    EXPECT_TRUE(form->ActionSolveFixed->isEnabled());
-    form->ActionSolveNoCool->trigger();
-    for (QAction *a : {form->ActionSolveFixed, form->ActionSolveModulate, form->ActionReduce, form->ActionIncrease})
+    form->Action("ActionSolveIdeal")->trigger();
+    EXPECT_TRUE(form->Action("ActionSolveFixed")->isEnabled());
+    form->Action("ActionSolveNoCool")->trigger();
+    for (QAction *a : {form->Action("ActionSolveFixed"), form->Action("ActionSolveModulate"),
+                       form->Action("ActionReduce"), form->Action("ActionIncrease")})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    EXPECT_TRUE(form->ActionSolveNoCool->isEnabled());
-    EXPECT_TRUE(form->ActionSolveIdeal->isEnabled());
+    EXPECT_TRUE(form->Action("ActionSolveNoCool")->isEnabled());
+    EXPECT_TRUE(form->Action("ActionSolveIdeal")->isEnabled());
     EXPECT_EQ(form->SolveStatus()->Lines().value(0), "Solve with no mechanical cooling");
 
     // The 10 % commands do not become the chart's "Redo last solve".
-    form->ActionSolveIdeal->trigger();
-    form->ActionIncrease->trigger();
+    form->Action("ActionSolveIdeal")->trigger();
+    form->Action("ActionIncrease")->trigger();
     EXPECT_EQ(form->SolveStatus()->Lines().value(0), "Solve with increased cooling");
-    form->RedoLastSolve();
+    form->Solves().RedoLastSolve();
     EXPECT_EQ(form->SolveStatus()->Lines().value(0), "Solve ideal cooling");
 }
 
 TEST_F(MainFormTest, EscapeStopsTheModulatedSolve)
 {
     show();
-    form->ActionSolveIdeal->trigger();
+    form->Action("ActionSolveIdeal")->trigger();
     int asked = 0;
-    form->ProcessPendingInput = [&] {
+    form->Desktop().ProcessPendingInput = [&] {
         ++asked;
         QTest::keyClick(form.get(), Qt::Key_Escape);
         QCoreApplication::processEvents();
     };
-    form->ActionSolveModulate->trigger();
+    form->Action("ActionSolveModulate")->trigger();
     EXPECT_GE(asked, 1);
-    EXPECT_EQ(form->LastResult().Status, 3);
-    EXPECT_TRUE(form->UserStop());
+    EXPECT_EQ(form->Solves().LastResult().Status, 3);
+    EXPECT_TRUE(form->Solves().UserStop());
 }
 
 TEST_F(MainFormTest, CommandsWaitWhileASolveRuns)
 {
     show();
-    form->ActionSolveIdeal->trigger();
+    form->Action("ActionSolveIdeal")->trigger();
     const TRoom *room = &form->Document().Room();
     bool wasSolving = false;
-    form->ProcessPendingInput = [&] {
-        wasSolving = form->IsSolving();
+    form->Desktop().ProcessPendingInput = [&] {
+        wasSolving = form->Solves().IsSolving();
         // Input that arrives during the solve must not replace the room under it.
-        form->ActionNew->trigger();
-        form->ActionSolveIdeal->trigger();
+        form->Action("ActionNew")->trigger();
+        form->Action("ActionSolveIdeal")->trigger();
         QTest::keyClick(form.get(), Qt::Key_Escape);
     };
-    form->ActionSolveModulate->trigger();
+    form->Action("ActionSolveModulate")->trigger();
     EXPECT_TRUE(wasSolving);
     EXPECT_EQ(&form->Document().Room(), room);
     EXPECT_EQ(form->SolveStatus()->Lines().value(0), "Solve ideal modulated cooling");
-    EXPECT_FALSE(form->IsSolving());
+    EXPECT_FALSE(form->Solves().IsSolving());
 }
 
 TEST_F(MainFormTest, PagesFloatAndDockAgainInTheirOrder)
@@ -288,51 +291,51 @@ TEST_F(MainFormTest, PagesFloatAndDockAgainInTheirOrder)
     form->FloatPage(0);
     EXPECT_EQ(form->Pages()->count(), 1);
     EXPECT_TRUE(details->isWindow());
-    EXPECT_TRUE(form->ActionDockAll->isEnabled());
+    EXPECT_TRUE(form->Action("ActionDockAll")->isEnabled());
     form->FloatPage(0); // the last page stays
     EXPECT_EQ(form->Pages()->count(), 1);
 
-    form->ActionDockAll->trigger();
+    form->Action("ActionDockAll")->trigger();
     ASSERT_EQ(form->Pages()->count(), 4);
     EXPECT_EQ(form->Pages()->widget(0), details);
     EXPECT_EQ(form->Pages()->widget(3), designer);
     EXPECT_FALSE(details->isWindow());
     EXPECT_TRUE(form->Pages()->currentWidget()->isVisible()) << "the current page is shown again";
-    EXPECT_FALSE(form->ActionDockAll->isEnabled());
+    EXPECT_FALSE(form->Action("ActionDockAll")->isEnabled());
 }
 
 TEST_F(MainFormTest, SaveNewAndReopen)
 {
     show();
-    form->ActionSolveIdeal->trigger();
+    form->Action("ActionSolveIdeal")->trigger();
     nextFileName = path("office.kvd");
-    form->ActionSave->trigger(); // no name yet: through the save dialog
+    form->Action("ActionSave")->trigger(); // no name yet: through the save dialog
     ASSERT_TRUE(QFileInfo::exists(nextFileName));
     EXPECT_TRUE(form->Document().IsSaved());
     EXPECT_TRUE(form->PanelText(1).startsWith("  "));
     EXPECT_TRUE(form->PanelText(1).endsWith("office.kvd")) << form->PanelText(1).toStdString();
 
-    form->ActionNew->trigger(); // saved: no question
+    form->Action("ActionNew")->trigger(); // saved: no question
     EXPECT_TRUE(sink.questions.empty());
     EXPECT_TRUE(form->Document().FileName().empty());
-    EXPECT_EQ(form->ReopenNames(), QStringList{nextFileName});
+    EXPECT_EQ(form->Files().ReopenNames(), QStringList{nextFileName});
     EXPECT_EQ(form->PanelText(0), "not solved...");
 
     // A modified room asks first; Cancel keeps it.
     sink.answers = {TAnswer::Cancel};
-    form->FileReopen(nextFileName);
+    form->Files().Reopen(nextFileName);
     ASSERT_EQ(sink.questions.size(), 1u);
     EXPECT_EQ(sink.questions[0], "File not saved.\nSave now?");
     EXPECT_TRUE(form->Document().FileName().empty());
 
     sink.answers = {TAnswer::No};
-    form->FileReopen(nextFileName);
+    form->Files().Reopen(nextFileName);
     EXPECT_EQ(QString::fromStdString(form->Document().FileName().string()), nextFileName);
     EXPECT_TRUE(form->Document().IsSaved());
     // Saved solved: the result step shows the load again.
     EXPECT_TRUE(form->Document().IsSolved());
     EXPECT_TRUE(form->PanelText(0).contains(" kW (")) << form->PanelText(0).toStdString();
-    EXPECT_TRUE(form->ReopenNames().isEmpty()); // the current file leaves the list
+    EXPECT_TRUE(form->Files().ReopenNames().isEmpty()); // the current file leaves the list
 }
 
 TEST_F(MainFormTest, LongNamesAreShortenedAndTheReopenListShowsFive)
@@ -341,7 +344,7 @@ TEST_F(MainFormTest, LongNamesAreShortenedAndTheReopenListShowsFive)
     const QString deep = path(QString("a-very-long-folder-name-for-projects/").repeated(6) + "office.kvd");
     QDir().mkpath(QFileInfo(deep).absolutePath());
     nextFileName = deep;
-    ASSERT_TRUE(form->FileSaveAs());
+    ASSERT_TRUE(form->Files().SaveAs());
     const QString panel = form->PanelText(1);
     EXPECT_TRUE(panel.startsWith("  "));
     EXPECT_TRUE(panel.contains(QChar(0x2026))) << panel.toStdString(); // the ellipsis
@@ -349,9 +352,9 @@ TEST_F(MainFormTest, LongNamesAreShortenedAndTheReopenListShowsFive)
 
     for (int i = 0; i < 7; ++i) {
         nextFileName = path(QString("room%1.kvd").arg(i));
-        ASSERT_TRUE(form->FileSaveAs());
+        ASSERT_TRUE(form->Files().SaveAs());
     }
-    const QStringList names = form->ReopenNames();
+    const QStringList names = form->Files().ReopenNames();
     ASSERT_EQ(names.size(), 5);
     EXPECT_EQ(names.first(), path("room5.kvd")); // newest first; the current file is not listed
 }
@@ -363,7 +366,7 @@ TEST_F(MainFormTest, AFailedOpenLeavesANewRoom)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a room");
     bad.close();
-    EXPECT_FALSE(form->OpenFile(bad.fileName()));
+    EXPECT_FALSE(form->Files().OpenFile(bad.fileName()));
     ASSERT_FALSE(sink.messages.empty());
     EXPECT_TRUE(form->Document().FileName().empty());
     EXPECT_TRUE(form->Document().HasRoom());
@@ -386,7 +389,7 @@ TEST_F(MainFormTest, CloseStoresTheWindowSettingsAndRecentFile)
 {
     show();
     nextFileName = path("kept.kvd");
-    ASSERT_TRUE(form->FileSaveAs());
+    ASSERT_TRUE(form->Files().SaveAs());
     form->SolveStatus()->show();
     ASSERT_TRUE(form->close());
     const TSettingsStore &store = TSettingsStore::Program();
@@ -400,14 +403,14 @@ TEST_F(MainFormTest, CloseStoresTheWindowSettingsAndRecentFile)
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_TRUE(form->SolveStatus()->isVisible());
-    EXPECT_EQ(form->ReopenNames(), QStringList{nextFileName});
+    EXPECT_EQ(form->Files().ReopenNames(), QStringList{nextFileName});
 }
 
 TEST_F(MainFormTest, CommandLineArgumentsJoinIntoOneFileName)
 {
     // Save a room under a name with blanks, then start on the split name.
     nextFileName = path("east office.kvd");
-    ASSERT_TRUE(form->FileSaveAs());
+    ASSERT_TRUE(form->Files().SaveAs());
     form.reset();
     form = std::make_unique<TMainForm>();
     const QString name = nextFileName;
@@ -422,36 +425,36 @@ TEST_F(MainFormTest, SendEmailNeedsASavedSolvedRoom)
     show();
     form->RoomChanged();
     sink.answers = {TAnswer::No};
-    form->ActionSend->trigger();
+    form->Action("ActionSend")->trigger();
     EXPECT_EQ(sink.texts().back(), "Email cancelled by user...");
     EXPECT_EQ(sink.questions.back(), "File not saved.  Save now?");
 
     nextFileName = path("mail.kvd");
     sink.answers = {TAnswer::Yes};
-    form->ActionSend->trigger(); // saved now, but not solved
+    form->Action("ActionSend")->trigger(); // saved now, but not solved
     EXPECT_EQ(sink.texts().back(), "You must solve first before sending email...");
     EXPECT_TRUE(mails.isEmpty());
 
-    form->ActionSolveIdeal->trigger();
-    form->ActionSave->trigger();
-    form->ActionSend->trigger();
+    form->Action("ActionSolveIdeal")->trigger();
+    form->Action("ActionSave")->trigger();
+    form->Action("ActionSend")->trigger();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_EQ(mails[0][1], "Kelvorin Results");
     EXPECT_EQ(mails[0][2], "Please find Kelvorin datafile attached...");
     EXPECT_EQ(mails[0][3], nextFileName);
 
     mailResult = 1;
-    form->ActionSend->trigger();
+    form->Action("ActionSend")->trigger();
     EXPECT_EQ(sink.texts().back(), "Error trying to send email...");
     mailResult = 2;
-    form->ActionSend->trigger();
+    form->Action("ActionSend")->trigger();
     EXPECT_EQ(sink.texts().back(), "Email cancelled by user...");
 }
 
 TEST_F(MainFormTest, HelpOpensThePagesOfTheProgramFolder)
 {
-    form->ActionHelp->trigger();
-    form->ActionTutorial->trigger();
+    form->Action("ActionHelp")->trigger();
+    form->Action("ActionTutorial")->trigger();
     ASSERT_EQ(urls.size(), 2);
     EXPECT_TRUE(urls[0].toLocalFile().endsWith("Help/Kelvorin.htm"));
     EXPECT_TRUE(urls[1].toLocalFile().endsWith("Manual/Manual.htm"));
@@ -462,8 +465,8 @@ TEST_F(MainFormTest, HelpOpensThePagesOfTheProgramFolder)
 TEST_F(MainFormTest, ExportWritesTheTextFileAndSaysWhere)
 {
     nextFileName = path("export.kvd");
-    ASSERT_TRUE(form->FileSaveAs());
-    form->ActionExportText->trigger();
+    ASSERT_TRUE(form->Files().SaveAs());
+    form->Action("ActionExportText")->trigger();
     EXPECT_TRUE(QFileInfo::exists(path("export.ini")));
     ASSERT_FALSE(sink.texts().empty());
     EXPECT_TRUE(QString::fromStdString(sink.texts().back()).startsWith("Data was exported to the file "));
@@ -615,8 +618,8 @@ TEST(AboutBox, SplashCheckAndDetails)
 TEST_F(MainFormTest, ALoadTypedOnTheLoadPageReachesTheSolve)
 {
     show();
-    form->ActionSolveIdeal->trigger();
-    const double before = form->LastResult().Results.Peak;
+    form->Action("ActionSolveIdeal")->trigger();
+    const double before = form->Solves().LastResult().Results.Peak;
     ASSERT_GT(before, 0.0);
 
     form->Pages()->setCurrentWidget(form->LoadSummary());
@@ -635,7 +638,7 @@ TEST_F(MainFormTest, ALoadTypedOnTheLoadPageReachesTheSolve)
     QTest::keyClick(form.get(), Qt::Key_F9);
     EXPECT_TRUE(form->Document().IsSolved());
     // 18 W/m² more over the room's floor, all of it at the office hours' peak.
-    EXPECT_GT(form->LastResult().Results.Peak, before + 0.5 * 0.018 * form->Document().Room().FloorArea);
+    EXPECT_GT(form->Solves().LastResult().Results.Peak, before + 0.5 * 0.018 * form->Document().Room().FloorArea);
 }
 
 TEST_F(MainFormTest, OpeningTheExampleRoomsLeavesThemSaved)
@@ -649,7 +652,7 @@ TEST_F(MainFormTest, OpeningTheExampleRoomsLeavesThemSaved)
             probe.Start();
             return probe.Open(file.toStdString()).Solved;
         }();
-        ASSERT_TRUE(form->OpenFile(file)) << name;
+        ASSERT_TRUE(form->Files().OpenFile(file)) << name;
         form->Pages()->setCurrentWidget(form->LoadSummary());
         form->Pages()->setCurrentWidget(form->RoomDetails());
         EXPECT_TRUE(form->Document().IsSaved()) << name;
@@ -662,13 +665,88 @@ TEST_F(MainFormTest, DatabaseMenuOpensTheDataFilesInTheTextEditor)
     show();
     QStringList opened;
     bool saved = false;
-    form->EditDataFile = [&](const QString &path) {
+    form->Desktop().EditDataFile = [&](const QString &path) {
         opened << QFileInfo(path).fileName();
         return saved;
     };
-    form->ActionMaterials->trigger();
+    form->Action("ActionMaterials")->trigger();
     saved = true;
-    form->ActionGlassTypes->trigger();
+    form->Action("ActionGlassTypes")->trigger();
     EXPECT_EQ(opened, (QStringList{"materials.dat", "glass.dat"}));
     EXPECT_TRUE(form->Document().IsSaved()) << "reading the databases again is no edit of the room";
+}
+
+TEST_F(MainFormTest, EditMenuUndoesAndRedoesAPageEditWithTheMarksFollowing)
+{
+    show();
+    nextFileName = path("undo.kvd");
+    ASSERT_TRUE(form->Files().SaveAs());
+    QAction *undo = form->Action("ActionUndo");
+    QAction *redo = form->Action("ActionRedo");
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(redo->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                                      QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    EXPECT_FALSE(undo->isEnabled());
+    QStringList editEntries;
+    for (QAction *menu : form->menuBar()->actions())
+        if (menu->text() == "&Edit")
+            for (QAction *a : menu->menu()->actions())
+                editEntries << a->objectName();
+    EXPECT_EQ(editEntries, (QStringList{"ActionUndo", "ActionRedo"}));
+
+    form->Action("ActionSolveIdeal")->trigger();
+    ASSERT_TRUE(form->Document().IsSolved());
+    const double area = form->Document().Room().FloorArea;
+    TFmtEdit *box = form->RoomDetails()->findChild<TFmtEdit *>("edFloorArea");
+    ASSERT_NE(box, nullptr);
+    box->setText(QString::number(area + 10));
+    box->CommitEntry();
+    EXPECT_EQ(undo->text(), "Undo Floor Area");
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(form->PanelText(1).startsWith(Currency));
+    EXPECT_EQ(form->PanelText(0), "not solved...");
+    // The load page shows the rates over the new area without being told by the details page.
+    EXPECT_DOUBLE_EQ(form->Document().Loads.People.FloorArea, area + 10);
+
+    undo->trigger();
+    EXPECT_DOUBLE_EQ(form->Document().Room().FloorArea, area);
+    EXPECT_TRUE(form->PanelText(1).startsWith("  ")) << "back at the saved file";
+    EXPECT_FALSE(form->Document().IsSolved());
+    EXPECT_EQ(redo->text(), "Redo Floor Area");
+    EXPECT_FALSE(undo->isEnabled());
+
+    redo->trigger();
+    EXPECT_DOUBLE_EQ(form->Document().Room().FloorArea, area + 10);
+    EXPECT_TRUE(form->PanelText(1).startsWith(Currency));
+
+    // Saving makes the present state the saved one; New forgets the history.
+    form->Action("ActionSave")->trigger();
+    EXPECT_TRUE(form->PanelText(1).startsWith("  "));
+    undo->trigger();
+    EXPECT_TRUE(form->PanelText(1).startsWith(Currency));
+    sink.answers = {TAnswer::No};
+    form->Action("ActionNew")->trigger();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+}
+
+TEST_F(MainFormTest, EveryCommandButExitWaitsWhileASolveRuns)
+{
+    show();
+    form->Action("ActionSolveIdeal")->trigger();
+    TFmtEdit *box = form->RoomDetails()->findChild<TFmtEdit *>("edFloorToCeil");
+    box->setText("3.3");
+    box->CommitEntry();
+    ASSERT_TRUE(form->Action("ActionUndo")->isEnabled());
+    QStringList enabledDuringSolve;
+    form->Desktop().ProcessPendingInput = [&] {
+        for (QAction *a : form->Actions().Actions())
+            if (a->isEnabled())
+                enabledDuringSolve << a->objectName();
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+    };
+    form->Action("ActionSolveModulate")->trigger();
+    enabledDuringSolve.removeDuplicates();
+    EXPECT_EQ(enabledDuringSolve, QStringList{"ActionExit"});
+    EXPECT_TRUE(form->Action("ActionUndo")->isEnabled()) << "afterwards the history is offered again";
 }

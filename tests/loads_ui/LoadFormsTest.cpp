@@ -14,9 +14,11 @@
 
 #include <cmath>
 
+#include "SessionTestKit.h"
 #include "WidgetTestApp.h"
 #include "document/RoomDocument.h"
 #include "engine/Room.h"
+#include "loads/ui/DocumentSession.h"
 #include "loads/ui/LoadEdit.h"
 #include "loads/ui/LoadForm.h"
 #include "loads/ui/ProfileView.h"
@@ -31,7 +33,8 @@ namespace {
 
 struct LoadFormsTest : ::testing::Test {
     TCapturingSink sink;
-    TRoomDocument doc;
+    TDocumentSession session;
+    TRoomDocument &doc = session.Document();
 
     void SetUp() override
     {
@@ -68,7 +71,7 @@ struct LoadFormsTest : ::testing::Test {
 
 TEST_F(LoadFormsTest, DefaultRoomShowsItsRatesLabelAndChart)
 {
-    TLoadForm form(doc);
+    TLoadForm form(session);
     ASSERT_TRUE(ShowActive(form));
     EXPECT_EQ(form.windowTitle(), "Loads");
     EXPECT_EQ(form.objectName(), "LoadForm");
@@ -99,9 +102,9 @@ TEST_F(LoadFormsTest, DefaultRoomShowsItsRatesLabelAndChart)
 
 TEST_F(LoadFormsTest, TypingTheShownRateChangesNothingAnotherRateMakesOneCustomRow)
 {
-    TLoadForm form(doc);
+    TLoadForm form(session);
     ASSERT_TRUE(ShowActive(form));
-    QSignalSpy changed(&form, &TLoadForm::roomChanged);
+    QSignalSpy changed(&session, &TDocumentSession::changed);
     TLoadTable &people = doc.Loads.People;
     // A custom row made now would take these hours: the table must not be made again.
     people.Entry.On = "10";
@@ -129,7 +132,7 @@ TEST_F(LoadFormsTest, TypingTheShownRateChangesNothingAnotherRateMakesOneCustomR
 
 TEST_F(LoadFormsTest, EditorOpensWithTheRatingFileAndTheRoom)
 {
-    TLoadForm form(doc);
+    TLoadForm form(session);
     TLightsEdForm &ed = *form.LightsEditor();
     EXPECT_EQ(ed.windowTitle(), "Lighting");
     ed.Activate();
@@ -159,7 +162,7 @@ TEST_F(LoadFormsTest, EditorOpensWithTheRatingFileAndTheRoom)
 
 TEST_F(LoadFormsTest, AddRefusesABlankFieldAndTheTableCommandsGoThroughTheTable)
 {
-    TLoadForm form(doc);
+    TLoadForm form(session);
     TPeopleEdForm &ed = *form.PeopleEditor();
     ed.Activate();
     ASSERT_TRUE(ShowActive(ed));
@@ -181,7 +184,7 @@ TEST_F(LoadFormsTest, AddRefusesABlankFieldAndTheTableCommandsGoThroughTheTable)
     ASSERT_EQ(people.ItemCount(), 2);
     EXPECT_EQ(people.Cell(2, 2), "4");
     EXPECT_EQ(people.Cell(1, 2), people.SelectedTypeName());
-    EXPECT_EQ(ed.Grid()->rowCount(), 2);
+    EXPECT_EQ(ed.Grid()->DataRowCount(), 2);
     EXPECT_EQ(ed.RateEdit()->text().toStdString(), people.RateText());
 
     // A cell typed into the grid goes through the table.
@@ -191,14 +194,14 @@ TEST_F(LoadFormsTest, AddRefusesABlankFieldAndTheTableCommandsGoThroughTheTable)
 
     // A row dragged up by its number is renumbered; the Delete key removes the selected row.
     QWidget *cellsView = ed.Grid()->viewport();
-    QTest::mousePress(cellsView, Qt::LeftButton, {}, ed.Grid()->visualItemRect(ed.Grid()->item(1, 0)).center());
-    QTest::mouseRelease(cellsView, Qt::LeftButton, {}, ed.Grid()->visualItemRect(ed.Grid()->item(0, 0)).center());
+    QTest::mousePress(cellsView, Qt::LeftButton, {}, ed.Grid()->visualRect(ed.Grid()->model()->index(1, 0)).center());
+    QTest::mouseRelease(cellsView, Qt::LeftButton, {}, ed.Grid()->visualRect(ed.Grid()->model()->index(0, 0)).center());
     EXPECT_EQ(people.Cell(1, 1), people.SelectedTypeName());
     EXPECT_EQ(people.Cell(0, 1), "1");
     EXPECT_EQ(people.Cell(1, 2), "Custom");
     EXPECT_EQ(ed.Grid()->CellText(1, 1), "Custom");
     ed.Grid()->setFocus();
-    ed.Grid()->setCurrentCell(0, 1);
+    ed.Grid()->SetCurrentCell(0, 1);
     QTest::keyClick(ed.Grid(), Qt::Key_Delete);
     ASSERT_EQ(people.ItemCount(), 1);
     EXPECT_EQ(people.Cell(1, 1), "Custom");
@@ -209,7 +212,7 @@ TEST_F(LoadFormsTest, AddRefusesABlankFieldAndTheTableCommandsGoThroughTheTable)
 
 TEST_F(LoadFormsTest, CancelRestoresTheTableAndTheRoomsFloorArea)
 {
-    TLoadForm form(doc);
+    TLoadForm form(session);
     TEquipmentEdForm &ed = *form.EquipmentEditor();
     ed.Activate();
     TLoadTable &equipment = doc.Loads.Equipment;
@@ -238,13 +241,13 @@ TEST_F(LoadFormsTest, CancelRestoresTheTableAndTheRoomsFloorArea)
 
 TEST_F(LoadFormsTest, AcceptedEditChangesThePageAndTheSolvedLoad)
 {
-    TLoadForm form(doc);
+    TLoadForm form(session);
     ASSERT_TRUE(ShowActive(form));
     ASSERT_TRUE(doc.Solve(TPlantCommand::IdealCooling, TCalcSettings{}).Solved);
     const double peakBefore = doc.Results().Peak;
     const QString label = form.LoadLabel()->text();
     const double peopleBars = barSum(*form.Series(), "People");
-    QSignalSpy changed(&form, &TLoadForm::roomChanged);
+    QSignalSpy changed(&session, &TDocumentSession::changed);
 
     // The row's button opens the editor modally; the user adds ten people and accepts.
     bool ran = false;
@@ -272,7 +275,7 @@ TEST_F(LoadFormsTest, AcceptedEditChangesThePageAndTheSolvedLoad)
 
 TEST_F(LoadFormsTest, FloorAreaAcceptedInAnEditorReachesEveryTable)
 {
-    TLoadForm form(doc);
+    TLoadForm form(session);
     ASSERT_TRUE(ShowActive(form));
     const double area = doc.Room().FloorArea;
     QTimer::singleShot(0, [&] {
@@ -281,10 +284,9 @@ TEST_F(LoadFormsTest, FloorAreaAcceptedInAnEditorReachesEveryTable)
         ed->FloorAreaEdit()->CommitEntry();
         ed->AcceptAction()->trigger();
     });
-    QSignalSpy changed(&form, &TLoadForm::roomChanged);
-    QSignalSpy areaChanged(&form, &TLoadForm::floorAreaChanged);
+    QSignalSpy changed(&session, &TDocumentSession::changed);
     form.ExecuteEditor(lsLights);
-    EXPECT_EQ(areaChanged.count(), 1);
+    EXPECT_EQ(ChangesOf(changed, TDocChange::Details), 1) << "the room details hear of it";
     EXPECT_NEAR(doc.Room().FloorArea, area * 1.1, 1e-9);
     EXPECT_TRUE(sink.texts().empty()) << "a change of 10 % shows no warning";
     for (const TLoadTable *t : {&doc.Loads.People, &doc.Loads.Lights, &doc.Loads.Equipment})

@@ -12,10 +12,12 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "SessionTestKit.h"
 #include "WidgetTestApp.h"
 #include "document/RoomDocument.h"
 #include "engine/Room.h"
 #include "loads/LoadTable.h"
+#include "loads/ui/DocumentSession.h"
 #include "loads/ui/ProjectStats.h"
 #include "services/Messages.h"
 #include "services/Settings.h"
@@ -25,7 +27,8 @@ namespace {
 
 struct ProjectStatsTest : ::testing::Test {
     TCapturingSink sink;
-    TRoomDocument doc;
+    TDocumentSession session;
+    TRoomDocument &doc = session.Document();
     ProjectStatsTest()
     {
         TestApp();
@@ -53,7 +56,7 @@ void Enter(TFmtEdit *box, const QString &text)
 
 TEST_F(ProjectStatsTest, FieldsShowTheRoomAndHeightChangesTheInfiltration)
 {
-    TProjectStatsForm form(doc);
+    TProjectStatsForm form(session);
     EXPECT_EQ(form.windowTitle(), "Room");
     EXPECT_EQ(form.objectName(), "ProjectStatsForm");
     EXPECT_EQ(form.edFloorArea->text(), "450.0");
@@ -67,7 +70,7 @@ TEST_F(ProjectStatsTest, FieldsShowTheRoomAndHeightChangesTheInfiltration)
     EXPECT_TRUE(form.edProjectName->text().contains(">Project Name<"));
 
     // 450 m² × 3.2 m, "Average" (0.2, 0.015, 0.014), 5 m/s, 10 K: 0.415 air changes.
-    QSignalSpy changed(&form, &TProjectStatsForm::roomChanged);
+    QSignalSpy changed(&session, &TDocumentSession::changed);
     Enter(form.edFloorToCeil, "3.2");
     EXPECT_DOUBLE_EQ(doc.Room().FloorToCeil, 3.2);
     EXPECT_EQ(form.StatLabel->text(), "14.3 m²/p  10.0 l/s/p  166.0 l/s");
@@ -92,7 +95,7 @@ TEST_F(ProjectStatsTest, FieldsShowTheRoomAndHeightChangesTheInfiltration)
 
 TEST_F(ProjectStatsTest, TimeClockCellsKeepTheirRules)
 {
-    TProjectStatsForm form(doc);
+    TProjectStatsForm form(session);
     QTableWidget *grid = form.TimeClockGrid;
     EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Item");
     EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "Off");
@@ -102,7 +105,7 @@ TEST_F(ProjectStatsTest, TimeClockCellsKeepTheirRules)
     EXPECT_EQ(grid->item(0, 1)->text(), "6"); // a new room runs the plant 6 to 18
     EXPECT_EQ(grid->item(0, 2)->text(), "18");
 
-    QSignalSpy changed(&form, &TProjectStatsForm::roomChanged);
+    QSignalSpy changed(&session, &TDocumentSession::changed);
     const struct {
         int row, col;
         const char *typed, *shown;
@@ -125,9 +128,8 @@ TEST_F(ProjectStatsTest, TimeClockCellsKeepTheirRules)
 
 TEST_F(ProjectStatsTest, FloorAreaRefreshesTheLoadsAndWarnsOfALargeChange)
 {
-    TProjectStatsForm form(doc);
-    QSignalSpy changed(&form, &TProjectStatsForm::roomChanged);
-    QSignalSpy area(&form, &TProjectStatsForm::floorAreaChanged);
+    TProjectStatsForm form(session);
+    QSignalSpy changed(&session, &TDocumentSession::changed);
     Enter(form.edFloorArea, "600");
     EXPECT_DOUBLE_EQ(doc.Room().FloorArea, 600.0);
     EXPECT_DOUBLE_EQ(doc.Loads.Lights.FloorArea, 600.0);
@@ -135,7 +137,7 @@ TEST_F(ProjectStatsTest, FloorAreaRefreshesTheLoadsAndWarnsOfALargeChange)
     ASSERT_EQ(sink.messages.size(), 1u); // 33 %
     EXPECT_EQ(sink.messages[0].text, FloorAreaWarning);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(area.count(), 1);
+    EXPECT_EQ(ChangesOf(changed, TDocChange::Loads), 1) << "the load page hears of it";
 
     Enter(form.edFloorArea, "700"); // 17 %
     EXPECT_EQ(sink.messages.size(), 1u);
@@ -147,8 +149,8 @@ TEST_F(ProjectStatsTest, FloorAreaRefreshesTheLoadsAndWarnsOfALargeChange)
 
 TEST_F(ProjectStatsTest, ClassSmokingAndConstructionUpdateTheStatus)
 {
-    TProjectStatsForm form(doc);
-    QSignalSpy changed(&form, &TProjectStatsForm::roomChanged);
+    TProjectStatsForm form(session);
+    QSignalSpy changed(&session, &TDocumentSession::changed);
     form.RoomClassCombo->setCurrentIndex(form.RoomClassCombo->findText("Computer room"));
     EXPECT_DOUBLE_EQ(doc.Loads.Details.PeopleDensity(), 1.7);
     EXPECT_TRUE(form.StatLabel->text().startsWith("1.7 m²/p  10.0 l/s/p"));
@@ -175,8 +177,8 @@ TEST_F(ProjectStatsTest, ClassSmokingAndConstructionUpdateTheStatus)
 
 TEST_F(ProjectStatsTest, PressureSolvesTheRoomStatesAgain)
 {
-    TProjectStatsForm form(doc);
-    QSignalSpy changed(&form, &TProjectStatsForm::roomChanged);
+    TProjectStatsForm form(session);
+    QSignalSpy changed(&session, &TDocumentSession::changed);
     const double humidity = doc.Room().RoomNode->SetPoint.Humidity;
     Enter(form.edPa, "90");
     TRoom &room = doc.Room();
@@ -195,10 +197,10 @@ TEST_F(ProjectStatsTest, EditButtonsReadTheFileAgainAndKeepTheChoice)
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("kv-room-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    TProjectStatsForm form(doc);
+    TProjectStatsForm form(session);
     form.SetDataFolder(QString::fromStdString(dir.string()));
     form.RoomClassCombo->setCurrentIndex(form.RoomClassCombo->findText("Lobby"));
-    QSignalSpy changed(&form, &TProjectStatsForm::roomChanged);
+    QSignalSpy changed(&session, &TDocumentSession::changed);
     QString opened;
     form.EditDataFileProc = [&](QWidget *, const QString &path) {
         opened = path;
@@ -225,7 +227,7 @@ TEST_F(ProjectStatsTest, EditButtonsReadTheFileAgainAndKeepTheChoice)
 
 TEST_F(ProjectStatsTest, ActivationSelectsTheFirstClockCell)
 {
-    TProjectStatsForm form(doc);
+    TProjectStatsForm form(session);
     form.resize(460, 520);
     doc.Room().FloorArea = 120;
     ASSERT_TRUE(ShowActive(form));

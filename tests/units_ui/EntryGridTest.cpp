@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,7 +41,7 @@ class EntryGridTest : public ::testing::Test
 TEST_F(EntryGridTest, StartsAsAnEmptyThreeColumnGrid)
 {
     TEntryGrid fresh;
-    EXPECT_EQ(fresh.columnCount(), 3);
+    EXPECT_EQ(fresh.model()->columnCount(), 3);
     EXPECT_EQ(fresh.columnWidth(0), 90);
     EXPECT_EQ(fresh.columnWidth(1), 60);
     EXPECT_EQ(fresh.columnWidth(2), 50);
@@ -50,15 +51,16 @@ TEST_F(EntryGridTest, StartsAsAnEmptyThreeColumnGrid)
 
 TEST_F(EntryGridTest, RowsShowTheirInitialValues)
 {
-    ASSERT_EQ(grid.rowCount(), 6);
-    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "Value");
-    EXPECT_EQ(grid.item(0, 1)->text(), "0");
-    EXPECT_EQ(grid.item(1, 1)->text(), "Light");
-    EXPECT_EQ(grid.item(3, 1)->text(), "0.0/0.0");
-    EXPECT_EQ(grid.item(4, 2)->text(), "°C");
-    EXPECT_TRUE(grid.item(0, 1)->flags() & Qt::ItemIsEditable);
-    EXPECT_FALSE(grid.item(0, 0)->flags() & Qt::ItemIsEditable);
-    EXPECT_FALSE(grid.item(1, 1)->flags() & Qt::ItemIsEditable) << "enumerations use the arrows and the list";
+    ASSERT_EQ(grid.model()->rowCount(), 6);
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), "Value");
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), "0");
+    EXPECT_EQ(grid.model()->index(1, 1).data().toString(), "Light");
+    EXPECT_EQ(grid.model()->index(3, 1).data().toString(), "0.0/0.0");
+    EXPECT_EQ(grid.model()->index(4, 2).data().toString(), "°C");
+    EXPECT_TRUE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(1, 1)) & Qt::ItemIsEditable)
+        << "enumerations use the arrows and the list";
 }
 
 TEST_F(EntryGridTest, EnumerationRowArrowsAndDoubleClick)
@@ -74,9 +76,9 @@ TEST_F(EntryGridTest, EnumerationRowArrowsAndDoubleClick)
     QTest::keyClick(&grid, Qt::Key_Left);
     EXPECT_EQ(grid.CellText(1, 2), "Dark");
     EXPECT_EQ(set.count(), 3);
-    EXPECT_EQ(grid.currentColumn(), 1) << "the arrows do not leave the cell";
+    EXPECT_EQ(grid.CurrentColumn(), 1) << "the arrows do not leave the cell";
 
-    const QRect cell = grid.visualItemRect(grid.item(1, 1));
+    const QRect cell = grid.visualRect(grid.model()->index(1, 1));
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(grid.CellText(1, 2), "Light");
 
@@ -89,7 +91,7 @@ TEST_F(EntryGridTest, EnumerationRowArrowsAndDoubleClick)
     grid.SetRowEnabled(2, false);
     QTest::keyClick(&grid, Qt::Key_Right);
     EXPECT_EQ(grid.CellText(1, 2), "Light") << "a disabled row keeps its choice";
-    EXPECT_EQ(grid.item(1, 1)->foreground().color(), QColor(Qt::gray));
+    EXPECT_EQ(grid.model()->index(1, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
 }
 
 TEST_F(EntryGridTest, InPlaceEntryIsHeldToTheRange)
@@ -168,14 +170,14 @@ TEST_F(EntryGridTest, UnitsColumnClickChangesTheRowsUnit)
         grid.SetUnitsValue(row, 1);
     };
     QSignalSpy after(&grid, &TEntryGrid::afterRightClick);
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(4, 2)).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(4, 2)).center());
     EXPECT_EQ(clickedRow, 5);
     EXPECT_EQ(after.count(), 1);
     EXPECT_EQ(grid.CellText(1, 5), "68.0");
     EXPECT_EQ(grid.CellText(2, 5), "°F");
 
     // A row without a kind ignores the click.
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(2, 2)).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(2, 2)).center());
     EXPECT_EQ(after.count(), 1);
 }
 
@@ -190,4 +192,34 @@ TEST_F(EntryGridTest, BadRowsShowTheirMessages)
                                         "Error setting enabled row 40"}));
     grid.SetLines({"Property; Value; Units", "W; %0.1f; ; ; x"});
     EXPECT_EQ(sink.texts().back(), "Error initialising W");
+}
+
+TEST_F(EntryGridTest, TheRowsModelKeepsQtsModelRulesThroughEveryChange)
+{
+    TEntryRowsModel &model = *grid.RowsModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    // An entry through the model is held to the row's range and reported for its row.
+    EXPECT_TRUE(model.setData(model.index(2, 1), "20000"));
+    EXPECT_EQ(model.index(2, 1).data().toString(), "10000");
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 2);
+    EXPECT_FALSE(model.setData(model.index(2, 0), "x")) << "captions are not edited";
+    EXPECT_FALSE(model.setData(model.index(1, 1), "Dark")) << "enumerations use the arrows and the list";
+
+    grid.SetValue(1, 5, 15.0);
+    grid.SetRowEnabled(6, false);
+    EXPECT_EQ(model.index(5, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    EXPECT_FALSE(model.flags(model.index(5, 1)) & Qt::ItemIsEditable);
+    EXPECT_EQ(model.index(0, 1).data(Qt::BackgroundRole).value<QColor>(), model.ValueColor());
+
+    grid.SetLines({"Property; Value; Units", "Only; %d;; ;0;9"});
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "Units");
+    grid.SetLines({"Property; Value"});
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 2);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/FmtEdit.h"
 #include "units/ui/SetUnitsForm.h"
+#include "units/ui/WindowGeometry.h"
 
 class WindowsTest : public ::testing::Test
 {
@@ -109,8 +112,8 @@ TEST_F(WindowsTest, TableGridColumnsConvertEnterAndRoundTripTheirText)
     grid.SetFieldDefs(
         {"Hour; %d; ; NPE; 0; 23", "Temp; %0.1f; °C; NPE; -50; 60", "Kind; enum; ; On; Off", "Note; %s"});
     grid.SetDataRowCount(2);
-    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "Temp, °C");
-    EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), "Hour");
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), "Temp, °C");
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), "Hour");
     EXPECT_EQ(grid.CellText(2, 1), "On");
 
     grid.SetValue(1, 0, 20.0);
@@ -118,7 +121,7 @@ TEST_F(WindowsTest, TableGridColumnsConvertEnterAndRoundTripTheirText)
     grid.SetColUnits(1, utTemperature, 0, 1, ft_Fixed, 1, 0);
     EXPECT_EQ(grid.CellText(1, 0), "68.0");
     EXPECT_EQ(grid.CellText(1, 1), "86.0");
-    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "Temp, °F");
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), "Temp, °F");
     EXPECT_NEAR(grid.GetValue(1, 1).AsFloat(), 30.0, 1e-9);
     EXPECT_DOUBLE_EQ(grid.GetRangeHi(1), 140.0);
 
@@ -174,10 +177,10 @@ TEST_F(WindowsTest, EnterAndArrowsMoveTheFocusInEntryWindows)
     EXPECT_TRUE(b->hasFocus());
     QTest::keyClick(b, Qt::Key_Down);
     EXPECT_TRUE(grid->hasFocus());
-    grid->setCurrentCell(0, 1);
+    grid->SetCurrentCell(0, 1);
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_TRUE(grid->hasFocus()) << "a grid keeps its arrows";
-    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
     c->setFocus();
     QApplication::processEvents();
     QTest::keyClick(c, Qt::Key_Up);
@@ -188,4 +191,63 @@ TEST_F(WindowsTest, EnterAndArrowsMoveTheFocusInEntryWindows)
     QApplication::processEvents();
     QTest::keyClick(a, Qt::Key_Return);
     EXPECT_TRUE(a->hasFocus());
+}
+
+TEST_F(WindowsTest, TableGridModelKeepsQtsModelRulesThroughEveryChange)
+{
+    TxColGrid grid;
+    TEditGridModel &model = *grid.GridModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.SetFieldDefs({"Hour; %d; ; NPE; 0; 23", "Temp; %0.1f; °C; NPE; -50; 60"});
+    grid.SetRowCaptions({"a", "b", "c"});
+    EXPECT_EQ(model.headerData(2, Qt::Vertical).toString(), "c");
+    EXPECT_EQ(model.index(1, 1).data().toString(), "0.0") << "new rows take the initial text";
+
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    grid.SetDataRowCount(5);
+    grid.SetDataRowCount(2);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(model.rowCount(), 2);
+
+    // An entry through the model is held to the column's range, as the in-place editor does.
+    EXPECT_TRUE(model.setData(model.index(0, 0), "40"));
+    EXPECT_EQ(grid.CellText(0, 0), "23");
+    grid.SetColEditable(0, false);
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(model.index(1, 0), "5"));
+    grid.SetColEnabled(1, false);
+    EXPECT_EQ(model.index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    grid.SetColUnits(1, utTemperature, 0, 1, ft_Fixed, 1, 0);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Temp, °F");
+
+    ASSERT_TRUE(grid.LoadFromText(grid.SaveToText()));
+    grid.SetFieldDefs({"Only; %s"});
+    EXPECT_EQ(model.columnCount(), 1);
+}
+
+TEST_F(WindowsTest, TrackPlacementRestoresAWindowAndStoresItWhenItGoes)
+{
+    const TSettingsStore &store = TSettingsStore::Program();
+    {
+        // A dialog that finishes without being shown still stores where it would be.
+        QDialog first;
+        first.setObjectName("PlacedDialog");
+        TrackPlacement(first);
+        first.resize(333, 222);
+        first.done(QDialog::Accepted);
+    }
+    ASSERT_TRUE(store.ValueExists("PlacedDialog", "Width"));
+    QDialog again;
+    again.setObjectName("PlacedDialog");
+    TrackPlacement(again);
+    EXPECT_EQ(again.size(), QSize(333, 222));
+
+    QWidget window;
+    TrackPlacement(window, "Placed Window");
+    window.resize(310, 210);
+    ASSERT_TRUE(ShowActive(window));
+    window.hide();
+    EXPECT_EQ(store.ReadInteger("Placed Window", "Width", -1), 310);
 }

@@ -20,6 +20,8 @@
 #include "document/RoomDocument.h"
 #include "engine/Room.h"
 #include "loads/ui/DataFileEditor.h"
+#include "loads/ui/DocCommands.h"
+#include "loads/ui/DocumentSession.h"
 #include "loads/ui/ProfileView.h"
 #include "services/DataFolders.h"
 #include "services/Messages.h"
@@ -89,15 +91,15 @@ QWidget *withUnits(QWidget *box, const QString &units)
 
 } // namespace
 
-TLoadEdForm::TLoadEdForm(TRoomDocument &doc, TLoadTable &table, QWidget *parent)
-    : QDialog(parent), doc_(doc), table_(table)
+TLoadEdForm::TLoadEdForm(TDocumentSession &session, TLoadTable &table, QWidget *parent)
+    : QDialog(parent), session_(session), doc_(session.Document()), table_(table)
 {
     setObjectName(QString::fromLatin1(objectNameOf(table.Kind())));
     setWindowTitle(QString::fromLatin1(table.Caption()));
     setModal(true);
     buildWindow();
     TEntryNavigator::Install(this);
-    restorePlacement();
+    TrackPlacement(*this);
 }
 
 TFmtEdit *TLoadEdForm::addEntryField(QFormLayout *form, const QString &caption, const QString &units,
@@ -157,9 +159,9 @@ void TLoadEdForm::buildWindow()
     grid_->setToolTip(QStringLiteral("Drag a row by its number to move it"));
     connect(grid_, &QWidget::customContextMenuRequested, this, &TLoadEdForm::gridMenu);
     connect(grid_, &TxEditGrid::dataSet, this, &TLoadEdForm::cellEntered);
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (!showing_ && row >= 0)
-            table_.SelectedRow = row + 1;
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (!showing_ && current.row() >= 0)
+            table_.SelectedRow = current.row() + 1;
     });
     main->addWidget(grid_, 1);
 
@@ -270,6 +272,8 @@ void TLoadEdForm::Activate()
 {
     if (!doc_.HasRoom())
         return;
+    opening_ = session_.Snapshot();
+    openingArea_ = doc_.Room().FloorArea;
     std::string peopleCount;
     if (table_.Kind() == TLoadKind::Equipment) {
         peopleCount = doc_.Loads.People.Entry.Quantity;
@@ -297,7 +301,7 @@ void TLoadEdForm::showTable()
 {
     showing_ = true;
     const int cols = table_.ColCount();
-    if (grid_->columnCount() != cols) {
+    if (grid_->ColumnCount() != cols) {
         // A table read from a file may carry more columns than its kind: shown as text.
         QStringList defs;
         const std::vector<std::string> &specs = TLoadTable::ColumnSpecs(table_.Kind());
@@ -310,10 +314,9 @@ void TLoadEdForm::showTable()
     grid_->SetDataRowCount(table_.ItemCount());
     for (int r = 1; r <= table_.ItemCount(); ++r)
         for (int c = 0; c < cols; ++c)
-            if (QTableWidgetItem *it = grid_->item(r - 1, c))
-                it->setText(qs(table_.Cell(c, r)));
+            grid_->SetCellText(c, r - 1, qs(table_.Cell(c, r)));
     if (table_.SelectedRow >= 1 && table_.SelectedRow <= table_.ItemCount())
-        grid_->setCurrentCell(table_.SelectedRow - 1, std::max(1, grid_->currentColumn()));
+        grid_->SetCurrentCell(table_.SelectedRow - 1, std::max(1, grid_->CurrentColumn()));
     showing_ = false;
 }
 
@@ -407,8 +410,7 @@ void TLoadEdForm::cellEntered(int col, int row)
         return;
     table_.SetCell(col, row + 1, grid_->CellText(col, row).toStdString());
     showing_ = true;
-    if (QTableWidgetItem *it = grid_->item(row, col))
-        it->setText(qs(table_.Cell(col, row + 1)));
+    grid_->SetCellText(col, row, qs(table_.Cell(col, row + 1)));
     showing_ = false;
     showResults();
 }
@@ -447,7 +449,7 @@ bool TLoadEdForm::AddItem()
 
 void TLoadEdForm::DeleteSelectedRow()
 {
-    const int row = grid_->currentRow() + 1;
+    const int row = grid_->CurrentRow() + 1;
     if (row < 1 || row > table_.ItemCount())
         return;
     table_.SelectedRow = row;
@@ -458,7 +460,7 @@ void TLoadEdForm::DeleteSelectedRow()
 
 void TLoadEdForm::MoveSelectedRow(int delta)
 {
-    const int from = grid_->currentRow() + 1;
+    const int from = grid_->CurrentRow() + 1;
     const int to = from + delta;
     if (from < 1 || to < 1 || from > table_.ItemCount() || to > table_.ItemCount())
         return;
@@ -517,11 +519,29 @@ void TLoadEdForm::EditRatingFile()
 void TLoadEdForm::AcceptEdits()
 {
     commitEditing();
+    if (doc_.HasRoom() && !opening_.empty()) {
+        TRoom &room = doc_.Room();
+        if (room.FloorArea != openingArea_)
+            // The floor area was changed here: every table, the summary and the
+            // infiltration follow (the warning was shown when it was typed).
+            doc_.Loads.ChangeFloorArea(room, room.FloorArea, false);
+        else
+            doc_.Loads.Summary.RefreshLoadSummary(room);
+        std::string now = session_.Snapshot();
+        if (now != opening_) {
+            const unsigned parts =
+                room.FloorArea != openingArea_ ? TDocChange::Loads | TDocChange::Details : TDocChange::Loads;
+            session_.Push(
+                new TSnapshotCommand(session_, windowTitle(), parts, midNone, std::move(opening_), std::move(now)));
+        }
+        opening_.clear();
+    }
     accept();
 }
 
 void TLoadEdForm::reject()
 {
+    opening_.clear();
     table_.RestoreActivationState();
     showTypes();
     showEntry();
@@ -532,7 +552,7 @@ void TLoadEdForm::reject()
 
 void TLoadEdForm::done(int result)
 {
-    savePlacement();
+    table_.WriteSettings(TSettingsStore::Program());
     QDialog::done(result);
 }
 
@@ -540,12 +560,12 @@ void TLoadEdForm::gridMenu(const QPoint &pos)
 {
     const int row = grid_->rowAt(pos.y());
     if (row >= 0)
-        grid_->setCurrentCell(row, std::max(0, grid_->columnAt(pos.x())));
+        grid_->SetCurrentCell(row, std::max(0, grid_->columnAt(pos.x())));
     QMenu menu(this);
     QAction *del = menu.addAction(QStringLiteral("Delete row"));
     QAction *up = menu.addAction(QStringLiteral("Move row up"));
     QAction *down = menu.addAction(QStringLiteral("Move row down"));
-    const int current = grid_->currentRow() + 1;
+    const int current = grid_->CurrentRow() + 1;
     del->setEnabled(current >= 1);
     up->setEnabled(current > 1);
     down->setEnabled(current >= 1 && current < table_.ItemCount());
@@ -582,7 +602,7 @@ bool TLoadEdForm::eventFilter(QObject *watched, QEvent *event)
             const int from = dragRow_;
             dragRow_ = -1;
             if (to >= 0 && to != from) {
-                grid_->setCurrentCell(from, 0);
+                grid_->SetCurrentCell(from, 0);
                 MoveSelectedRow(to - from);
                 return true;
             }
@@ -591,27 +611,19 @@ bool TLoadEdForm::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-// ---- settings ---------------------------------------------------------------------------
-
-void TLoadEdForm::restorePlacement()
-{
-    RestoreWindowGeometry(*this, objectName().toStdString());
-}
-
-void TLoadEdForm::savePlacement()
-{
-    TSettingsStore &store = TSettingsStore::Program();
-    TSettingsBatch batch(store);
-    table_.WriteSettings(store);
-    StoreWindowGeometry(*this, objectName().toStdString());
-}
-
 // ---- the three editors -------------------------------------------------------------------
 
-TPeopleEdForm::TPeopleEdForm(TRoomDocument &doc, QWidget *parent) : TLoadEdForm(doc, doc.Loads.People, parent) {}
+TPeopleEdForm::TPeopleEdForm(TDocumentSession &session, QWidget *parent)
+    : TLoadEdForm(session, session.Document().Loads.People, parent)
+{
+}
 
-TLightsEdForm::TLightsEdForm(TRoomDocument &doc, QWidget *parent) : TLoadEdForm(doc, doc.Loads.Lights, parent) {}
+TLightsEdForm::TLightsEdForm(TDocumentSession &session, QWidget *parent)
+    : TLoadEdForm(session, session.Document().Loads.Lights, parent)
+{
+}
 
-TEquipmentEdForm::TEquipmentEdForm(TRoomDocument &doc, QWidget *parent) : TLoadEdForm(doc, doc.Loads.Equipment, parent)
+TEquipmentEdForm::TEquipmentEdForm(TDocumentSession &session, QWidget *parent)
+    : TLoadEdForm(session, session.Document().Loads.Equipment, parent)
 {
 }

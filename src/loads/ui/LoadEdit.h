@@ -6,7 +6,9 @@
 // Every change goes through the table; the window only shows it.
 //
 // Opening (Execute or Activate) takes the room details and the room into the table and
-// remembers the state that Cancel restores, the room's floor area included.
+// remembers the state that Cancel restores, the room's floor area included. "Accept" hands
+// everything the window changed to the session as one undo command; Cancel leaves nothing
+// behind.
 #include <QDialog>
 #include <QString>
 #include <string>
@@ -21,12 +23,13 @@ class QLabel;
 class QToolButton;
 class TFmtEdit;
 class TRoomDocument;
+class TDocumentSession;
 class TxEditGrid;
 
 class TLoadEdForm : public QDialog {
     Q_OBJECT
 public:
-    TLoadEdForm(TRoomDocument &doc, TLoadTable &table, QWidget *parent = nullptr);
+    TLoadEdForm(TDocumentSession &session, TLoadTable &table, QWidget *parent = nullptr);
 
     TLoadTable &Table() const { return table_; }
 
@@ -53,7 +56,9 @@ public:
     // The button beside the type box: the rating file in the data-file editor, read again
     // when it was saved.
     void EditRatingFile();
-    // "Accept": the field being edited is committed, the window closes with Accepted.
+    // "Accept": the field being edited is committed; a floor area changed here reaches every
+    // table and the infiltration; the changes become one command ("Undo People"); the
+    // window closes with Accepted.
     void AcceptEdits();
     // "Cancel" (and Escape, and closing the window): everything restored.
     void reject() override;
@@ -101,12 +106,13 @@ private:
     void rateEntered();
     void floorAreaEntered();
     void gridMenu(const QPoint &pos);
-    void restorePlacement();
-    void savePlacement();
     std::string ratingFilePath() const;
 
+    TDocumentSession &session_;
     TRoomDocument &doc_;
     TLoadTable &table_;
+    std::string opening_; // the document's byte form when the window was opened
+    double openingArea_ = 0.0;
     TxEditGrid *grid_ = nullptr;
     QComboBox *typeBox_ = nullptr;
     QToolButton *ratingButton_ = nullptr;
@@ -128,19 +134,19 @@ private:
 class TPeopleEdForm : public TLoadEdForm {
     Q_OBJECT
 public:
-    explicit TPeopleEdForm(TRoomDocument &doc, QWidget *parent = nullptr);
+    explicit TPeopleEdForm(TDocumentSession &session, QWidget *parent = nullptr);
 };
 
 // "Lighting": the lighting table of the document.
 class TLightsEdForm : public TLoadEdForm {
     Q_OBJECT
 public:
-    explicit TLightsEdForm(TRoomDocument &doc, QWidget *parent = nullptr);
+    explicit TLightsEdForm(TDocumentSession &session, QWidget *parent = nullptr);
 };
 
 // "Equipment": the equipment table of the document.
 class TEquipmentEdForm : public TLoadEdForm {
     Q_OBJECT
 public:
-    explicit TEquipmentEdForm(TRoomDocument &doc, QWidget *parent = nullptr);
+    explicit TEquipmentEdForm(TDocumentSession &session, QWidget *parent = nullptr);
 };

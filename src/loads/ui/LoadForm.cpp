@@ -15,6 +15,8 @@
 
 #include "document/RoomDocument.h"
 #include "engine/Room.h"
+#include "loads/ui/DocCommands.h"
+#include "loads/ui/DocumentSession.h"
 #include "loads/ui/LoadEdit.h"
 #include "loads/ui/ProfileView.h"
 #include "units/ui/EntryGrid.h"
@@ -28,7 +30,8 @@ QString qs(const std::string &s)
 
 } // namespace
 
-TLoadForm::TLoadForm(TRoomDocument &doc, QWidget *parent) : QWidget(parent), doc_(doc)
+TLoadForm::TLoadForm(TDocumentSession &session, QWidget *parent)
+    : QWidget(parent), session_(session), doc_(session.Document())
 {
     setObjectName(QStringLiteral("LoadForm"));
     setWindowTitle(QStringLiteral("Loads"));
@@ -101,10 +104,11 @@ TLoadForm::TLoadForm(TRoomDocument &doc, QWidget *parent) : QWidget(parent), doc
     chartView_->setMinimumSize(360, 240);
     main->addWidget(chartView_, 1);
 
-    people_ = new TPeopleEdForm(doc_, this);
-    lights_ = new TLightsEdForm(doc_, this);
-    equipment_ = new TEquipmentEdForm(doc_, this);
+    people_ = new TPeopleEdForm(session_, this);
+    lights_ = new TLightsEdForm(session_, this);
+    equipment_ = new TEquipmentEdForm(session_, this);
 
+    connect(&session_, &TDocumentSession::changed, this, &TLoadForm::documentChanged);
     showSummary();
 }
 
@@ -122,18 +126,25 @@ TLoadEdForm *TLoadForm::EditorOfRow(int row) const
     }
 }
 
-void TLoadForm::noteChange(bool changed)
+void TLoadForm::noteDerivedChange(bool changed)
 {
-    showSummary();
     if (changed)
-        emit roomChanged();
+        session_.MarkModified(TDocChange::Loads); // shows the summary through documentChanged
+    else
+        showSummary();
+}
+
+void TLoadForm::documentChanged(const TDocChange &change)
+{
+    if (change.Has(TDocChange::Loads) || change.Has(TDocChange::Details))
+        showSummary();
 }
 
 void TLoadForm::RefreshLoadSummary()
 {
     if (!doc_.HasRoom())
         return;
-    noteChange(doc_.Loads.Summary.RefreshLoadSummary(doc_.Room()));
+    noteDerivedChange(doc_.Loads.Summary.RefreshLoadSummary(doc_.Room()));
 }
 
 void TLoadForm::showEvent(QShowEvent *event)
@@ -141,14 +152,19 @@ void TLoadForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!doc_.HasRoom())
         return;
-    noteChange(doc_.Loads.Summary.Activate(doc_.Room(), doc_.Loads.Details));
+    noteDerivedChange(doc_.Loads.Summary.Activate(doc_.Room(), doc_.Loads.Details));
 }
 
 void TLoadForm::rateEntered(int row)
 {
-    if (showing_ || !doc_.HasRoom())
+    if (!doc_.HasRoom())
         return;
-    noteChange(doc_.Loads.Summary.TypeRate(doc_.Room(), row, grid_->CellText(1, row).toStdString()));
+    TRoomDocument &doc = doc_;
+    const std::string text = grid_->CellText(1, row).toStdString();
+    // A typed rate becomes one custom row of its table: a structural change.
+    if (!ChangeBySnapshot(session_, grid_->CellText(0, row) + QStringLiteral(" Rate"), TDocChange::Loads,
+                          midLoadRate + row, [&doc, row, &text] { doc.Loads.Summary.TypeRate(doc.Room(), row, text); }))
+        showSummary(); // the rate as the summary keeps it
 }
 
 void TLoadForm::ExecuteEditor(int row)
@@ -156,29 +172,9 @@ void TLoadForm::ExecuteEditor(int row)
     TLoadEdForm *editor = EditorOfRow(row);
     if (!editor || !doc_.HasRoom())
         return;
-    const double area = doc_.Room().FloorArea;
-    const TReportGrid before = editor->Table().ReportGrid();
-    const bool accepted = editor->Execute() == QDialog::Accepted;
-    // The editor is modal: the room is still the one it was opened with.
-    TRoom &room = doc_.Room();
-    bool changed = false;
-    bool areaChanged = false;
-    if (accepted) {
-        // A table edited without a change in the loads (a renamed item) still changes the room.
-        changed = editor->Table().ReportGrid().Cells != before.Cells;
-        if (room.FloorArea != area) {
-            // The floor area was changed in the editor: every table and the infiltration follow.
-            for (TLoadTable *t : {&doc_.Loads.People, &doc_.Loads.Lights, &doc_.Loads.Equipment})
-                t->RefreshFromRoom(room, doc_.Loads.Details);
-            doc_.Loads.Details.RecalcInfiltration(room);
-            changed = true;
-            areaChanged = true;
-        }
-    }
-    changed = doc_.Loads.Summary.RefreshLoadSummary(room) || changed;
-    noteChange(changed);
-    if (areaChanged)
-        emit floorAreaChanged();
+    // The editor pushes its accepted edits as one command; the change signal shows them.
+    editor->Execute();
+    showSummary();
 }
 
 void TLoadForm::ShowProfile()
@@ -190,7 +186,6 @@ void TLoadForm::ShowProfile()
 
 void TLoadForm::showSummary()
 {
-    showing_ = true;
     const TLoadSummary &summary = doc_.Loads.Summary;
     for (int r = lsEquipment; r <= lsLights; ++r)
         grid_->SetValue(1, r, TFieldValue(summary.Grid.Cell(1, r)));
@@ -213,5 +208,4 @@ void TLoadForm::showSummary()
     const double top = std::max(summary.ChartAxisMax(), summary.StackAxisMax());
     valueAxis_->setRange(0.0, top > 0.0 ? top : 1.0);
     valueAxis_->applyNiceNumbers(); // round ticks; the top only moves up
-    showing_ = false;
 }

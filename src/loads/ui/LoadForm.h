@@ -5,7 +5,9 @@
 // that shows the room's internal gains. The page owns the three load editors.
 //
 // The sums themselves are made by the load summary of the document (loads/LoadSummary.h):
-// the page only passes entries to it and shows what it gives back.
+// the page only passes entries to it and shows what it gives back. A typed rate is a command
+// on the session's undo stack; the page shows the summary again whenever the session reports
+// a change of the loads or the room details.
 #include <QString>
 #include <QWidget>
 
@@ -23,18 +25,21 @@ class TLightsEdForm;
 class TLoadEdForm;
 class TPeopleEdForm;
 class TRoomDocument;
+class TDocumentSession;
+struct TDocChange;
 
 class TLoadForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TLoadForm(TRoomDocument &doc, QWidget *parent = nullptr);
+    explicit TLoadForm(TDocumentSession &session, QWidget *parent = nullptr);
 
     // Shows the tables' rates and writes the internal load into the room again (after New
-    // and Open, when the main window is activated and when the floor area changed).
+    // and Open and when the main window is activated); a load that moved marks the room
+    // modified.
     void RefreshLoadSummary();
     // The editor of a grid row (lsEquipment, lsPeople, lsLights); nullptr for another row.
     TLoadEdForm *EditorOfRow(int row) const;
-    // A row's button: its editor, modally; then the rates and the internal load again.
+    // A row's button: its editor, modally (an accepted edit is one command).
     void ExecuteEditor(int row);
     // "Profile": the room's internal gains in the profile viewer.
     void ShowProfile();
@@ -49,12 +54,6 @@ public:
     TLightsEdForm *LightsEditor() const { return lights_; }
     TEquipmentEdForm *EquipmentEditor() const { return equipment_; }
 
-signals:
-    // The room's loads (or its floor area) were changed here.
-    void roomChanged();
-    // An editor changed the room's floor area (the room details show it again).
-    void floorAreaChanged();
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -62,8 +61,11 @@ private:
     void rateEntered(int row);
     // The grid's values, the label and the chart from the load summary.
     void showSummary();
-    void noteChange(bool changed);
+    // The summary wrote derived loads into the room: modified, not an undoable edit.
+    void noteDerivedChange(bool changed);
+    void documentChanged(const TDocChange &change);
 
+    TDocumentSession &session_;
     TRoomDocument &doc_;
     TEntryGrid *grid_;
     QLabel *label_;
@@ -76,5 +78,4 @@ private:
     TPeopleEdForm *people_;
     TLightsEdForm *lights_;
     TEquipmentEdForm *equipment_;
-    bool showing_ = false;
 };

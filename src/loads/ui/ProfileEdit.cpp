@@ -15,11 +15,13 @@
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QUndoCommand>
 #include <QVBoxLayout>
 
 #include "engine/Room.h"
 #include "loads/ProfileAxis.h"
 #include "loads/ui/AutoProfile.h"
+#include "loads/ui/DocumentSession.h"
 #include "loads/ui/ProfileChart.h"
 #include "loads/ui/SelectProfileIniItem.h"
 #include "loads/ui/SelectSection.h"
@@ -463,5 +465,60 @@ int ExecuteProfileEdit(TRoom *room, std::string &cellText, std::string &profileN
     modified = true;
     if (model.LibraryChanged && room)
         room->PushNamedProfiles();
+    return result;
+}
+
+namespace {
+
+// The room's named-profile list before and after an accepted profile edit; the edit itself
+// has been made when the command is pushed.
+class TNamedProfilesCommand : public QUndoCommand {
+public:
+    TNamedProfilesCommand(TDocumentSession &session, const QString &text, TNamedProfileList before,
+                          TNamedProfileList after)
+        : QUndoCommand(text), session_(session), before_(std::move(before)), after_(std::move(after))
+    {
+    }
+    void redo() override
+    {
+        if (first_)
+            first_ = false;
+        else
+            put(after_);
+        session_.Edited(TDocChange::Network);
+    }
+    void undo() override
+    {
+        put(before_);
+        session_.Edited(TDocChange::Network);
+    }
+
+private:
+    void put(const TNamedProfileList &list)
+    {
+        if (!session_.Document().HasRoom())
+            return;
+        TRoom &room = session_.Document().Room();
+        room.NamedProfiles = list;
+        room.PushNamedProfiles();
+    }
+
+    TDocumentSession &session_;
+    TNamedProfileList before_, after_;
+    bool first_ = true;
+};
+
+} // namespace
+
+int ExecuteProfileEdit(TDocumentSession &session, std::string &cellText, std::string &profileName,
+                       TDailyProfile &profile, bool &modified, QWidget *parent)
+{
+    TRoomDocument &doc = session.Document();
+    TRoom *room = doc.HasRoom() ? &doc.Room() : nullptr;
+    TNamedProfileList before = room ? room->NamedProfiles : TNamedProfileList{};
+    const int result = ExecuteProfileEdit(room, cellText, profileName, profile, modified, parent);
+    if (result == QDialog::Accepted && room && ProfileEdForm().Model().LibraryChanged)
+        session.Push(new TNamedProfilesCommand(session, QStringLiteral("Profile ") + qs(profileName), std::move(before),
+                                               room->NamedProfiles));
     return result;
 }

@@ -23,6 +23,7 @@ class QSpinBox;
 class QTableWidget;
 class TProfileCellDelegate;
 class TProfileChart;
+class TDocumentSession;
 class TRoom;
 
 class TProfileEdForm : public QDialog {
@@ -115,3 +116,9 @@ void SetupProfileEdit(std::string_view format, std::string_view valueCaption, st
 // nothing changes.
 int ExecuteProfileEdit(TRoom *room, std::string &cellText, std::string &profileName, TDailyProfile &profile,
                        bool &modified, QWidget *parent = nullptr);
+
+// The same over the session's room: an accepted edit that changed the room's named-profile
+// list is one undo command ("Undo Profile " + name) that puts the list back and pushes it to
+// the nodes and paths again.
+int ExecuteProfileEdit(TDocumentSession &session, std::string &cellText, std::string &profileName,
+                       TDailyProfile &profile, bool &modified, QWidget *parent = nullptr);

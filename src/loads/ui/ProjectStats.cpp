@@ -15,6 +15,8 @@
 #include "document/RoomDocument.h"
 #include "engine/Room.h"
 #include "loads/ui/DataFileEditor.h"
+#include "loads/ui/DocCommands.h"
+#include "loads/ui/DocumentSession.h"
 #include "services/DataFolders.h"
 #include "units/UnitsChoice.h"
 #include "units/ui/EntryNavigation.h"
@@ -51,8 +53,9 @@ QStringList toStringList(const std::vector<std::string> &names)
 
 } // namespace
 
-TProjectStatsForm::TProjectStatsForm(TRoomDocument &doc, QWidget *parent)
-    : QWidget(parent), doc_(doc), dataFolder_(QString::fromStdString(SharedDataFolder()))
+TProjectStatsForm::TProjectStatsForm(TDocumentSession &session, QWidget *parent)
+    : QWidget(parent), session_(session), doc_(session.Document()),
+      dataFolder_(QString::fromStdString(SharedDataFolder()))
 {
     setWindowTitle(QStringLiteral("Room"));
     setObjectName(QStringLiteral("ProjectStatsForm"));
@@ -162,6 +165,7 @@ TProjectStatsForm::TProjectStatsForm(TRoomDocument &doc, QWidget *parent)
     connect(RoomClassButton, &QPushButton::clicked, this, &TProjectStatsForm::RoomClassButtonClick);
     connect(ConstrQualityButton, &QPushButton::clicked, this, &TProjectStatsForm::ConstrQualityButtonClick);
     connect(edProjectName, &QLabel::linkActivated, this, &TProjectStatsForm::ProjectNameClick);
+    connect(&session_, &TDocumentSession::changed, this, &TProjectStatsForm::documentChanged);
 
     TEntryNavigator::Install(this);
     RefreshRoomDetails();
@@ -226,11 +230,18 @@ void TProjectStatsForm::showSelections()
 void TProjectStatsForm::showTimeClock()
 {
     const TRoomDetails &details = doc_.Loads.Details;
-    updating_ = true;
+    const QSignalBlocker blocker(TimeClockGrid);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             TimeClockGrid->item(r, c)->setText(QString::fromStdString(details.TimeClockText(r + 1, c)));
-    updating_ = false;
+    TimeClockGrid->viewport()->update();
+}
+
+void TProjectStatsForm::documentChanged(const TDocChange &change)
+{
+    if (change.Has(TDocChange::Details) || change.Has(TDocChange::Loads) || change.Has(TDocChange::Properties) ||
+        change.Has(TDocChange::Results))
+        RefreshRoomDetails();
 }
 
 void TProjectStatsForm::showStatus()
@@ -258,123 +269,135 @@ void TProjectStatsForm::showEvent(QShowEvent *event)
 void TProjectStatsForm::RoomClassComboChange(int index)
 {
     TRoomDetails &details = doc_.Loads.Details;
-    if (index < 0 || index == details.RoomClassIndex())
+    if (index < 0)
         return;
-    details.SelectRoomClass(index);
-    showStatus();
-    emit roomChanged();
+    session_.Push(new TValueCommand<int>(
+        session_, QStringLiteral("Room Classification"), TDocChange::Details, midRoomClass,
+        [&details] { return details.RoomClassIndex(); }, [&details](const int &i) { details.SelectRoomClass(i); },
+        index));
+    showSelections(); // a refused choice shows the kept one again
 }
 
 void TProjectStatsForm::ConstrQualityComboChange(int index)
 {
-    TRoomDetails &details = doc_.Loads.Details;
-    if (index < 0 || index == details.ConstructionIndex())
+    if (index < 0)
         return;
-    details.SelectConstruction(index);
-    RecalcInfiltration();
-    emit roomChanged();
+    TRoomDocument &doc = doc_;
+    session_.Push(new TValueCommand<int>(
+        session_, QStringLiteral("Quality of Construction"), TDocChange::Details, midConstruction,
+        [&doc] { return doc.Loads.Details.ConstructionIndex(); },
+        [&doc](const int &i) {
+            doc.Loads.Details.SelectConstruction(i);
+            if (doc.HasRoom())
+                doc.Loads.Details.RecalcInfiltration(doc.Room());
+        },
+        index));
+    showSelections();
 }
 
 void TProjectStatsForm::CBSmokingClick(bool checked)
 {
     TRoomDetails &details = doc_.Loads.Details;
-    if (checked == details.Smoking())
-        return;
-    details.SetSmoking(checked);
-    showStatus();
-    emit roomChanged();
+    session_.Push(new TValueCommand<bool>(
+        session_, QStringLiteral("Smoking Allowance"), TDocChange::Details, midSmoking,
+        [&details] { return details.Smoking(); }, [&details](const bool &on) { details.SetSmoking(on); }, checked));
+    showSelections();
 }
 
 void TProjectStatsForm::edFloorAreaExit()
 {
     if (!doc_.HasRoom())
         return;
-    TRoom &room = doc_.Room();
     const double area = edFloorArea->Value();
-    const bool mark = doc_.Loads.ChangeFloorArea(room, area, area != room.FloorArea);
-    edFloorArea->SetValue(room.FloorArea);
-    showStatus();
-    emit floorAreaChanged();
-    if (mark)
-        emit roomChanged();
+    TRoomDocument &doc = doc_;
+    // The tables and the summary follow the area: a structural change, kept as a snapshot.
+    ChangeBySnapshot(session_, QStringLiteral("Floor Area"), TDocChange::Details | TDocChange::Loads, midFloorArea,
+                     [&doc, area] { doc.Loads.ChangeFloorArea(doc.Room(), area, area != doc.Room().FloorArea); });
+    edFloorArea->SetValue(doc_.Room().FloorArea);
 }
 
 void TProjectStatsForm::edFloorToCeilExit()
 {
-    takeSizeField(*edFloorToCeil, &TRoom::FloorToCeil, &TInternalLoads::ChangeFloorToCeil);
+    takeSizeField(*edFloorToCeil, QStringLiteral("Floor to Ceiling Height"), midFloorToCeil, &TRoom::FloorToCeil,
+                  &TInternalLoads::ChangeFloorToCeil);
 }
 
 void TProjectStatsForm::edOutsideVelExit()
 {
-    takeSizeField(*edOutsideVel, &TRoom::OutsideVel, &TInternalLoads::ChangeOutsideVel);
+    takeSizeField(*edOutsideVel, QStringLiteral("Outside Air Velocity"), midOutsideVel, &TRoom::OutsideVel,
+                  &TInternalLoads::ChangeOutsideVel);
 }
 
-void TProjectStatsForm::takeSizeField(TFmtEdit &edit, double TRoom::*field,
+void TProjectStatsForm::takeSizeField(TFmtEdit &edit, const QString &caption, int mergeId, double TRoom::*field,
                                       void (TInternalLoads::*change)(TRoom &, double))
 {
     if (!doc_.HasRoom())
         return;
-    TRoom &room = doc_.Room();
-    const double before = room.*field;
-    (doc_.Loads.*change)(room, edit.Value());
-    edit.SetValue(room.*field);
-    showStatus();
-    if (room.*field != before)
-        emit roomChanged();
+    TRoomDocument &doc = doc_;
+    session_.Push(new TValueCommand<double>(
+        session_, caption, TDocChange::Details, mergeId, [&doc, field] { return doc.Room().*field; },
+        [&doc, change](const double &v) { (doc.Loads.*change)(doc.Room(), v); }, edit.Value()));
+    edit.SetValue(doc_.Room().*field); // what the room kept
 }
 
 void TProjectStatsForm::edPaExit()
 {
     if (!doc_.HasRoom())
         return;
-    TRoom &room = doc_.Room();
-    const bool changed = doc_.Loads.ChangePressure(room, edPa->Value());
-    edPa->SetValue(room.Pressure);
-    if (changed)
-        emit roomChanged();
+    const double pressure = edPa->Value();
+    TRoomDocument &doc = doc_;
+    // The room's air states are solved again at the new pressure: kept as a snapshot, so
+    // that undo gives back the states exactly.
+    ChangeBySnapshot(session_, QStringLiteral("Barometric Pressure"), TDocChange::Details | TDocChange::Network,
+                     midPressure, [&doc, pressure] { doc.Loads.ChangePressure(doc.Room(), pressure); });
+    edPa->SetValue(doc_.Room().Pressure);
 }
 
 void TProjectStatsForm::TimeClockGridEdited(QTableWidgetItem *item)
 {
-    if (updating_ || !item || item->column() < 1)
+    if (!item || item->column() < 1)
         return;
     TRoomDetails &details = doc_.Loads.Details;
     const int row = item->row() + 1, col = item->column();
-    const int before = details.TimeClock(row, col);
-    details.SetTimeClockText(row, col, item->text().toStdString());
+    session_.Push(new TValueCommand<std::string>(
+        session_, QStringLiteral("Time Clock"), TDocChange::Details, midTimeClock + row * 4 + col,
+        [&details, row, col] { return details.TimeClockText(row, col); },
+        [&details, row, col](const std::string &text) { details.SetTimeClockText(row, col, text); },
+        item->text().toStdString()));
     showTimeClock(); // the text as the clock keeps it (held to 0..23 and to the other hour)
-    if (details.TimeClock(row, col) != before)
-        emit roomChanged();
 }
 
 void TProjectStatsForm::RoomClassButtonClick()
 {
     TRoomDetails &details = doc_.Loads.Details;
     const QString path = dataFolder_ + QStringLiteral("roomclass.dat");
-    const std::string name = details.RoomClassName();
-    const int before = details.RoomClassIndex();
     EditDataFileProc(this, path);
-    details.RoomClasses.Read(path.toStdString());
-    details.ReselectRoomClass(name);
+    // The file is read again whatever the editor did; a class that went away moves the
+    // selection, which is an edit of the room.
+    ChangeBySnapshot(session_, QStringLiteral("Room Classification"), TDocChange::Details, midNone, [&details, path] {
+        const std::string name = details.RoomClassName();
+        details.RoomClasses.Read(path.toStdString());
+        details.ReselectRoomClass(name);
+    });
     fillCombos();
     showStatus();
-    if (details.RoomClassIndex() != before)
-        emit roomChanged();
 }
 
 void TProjectStatsForm::ConstrQualityButtonClick()
 {
-    TRoomDetails &details = doc_.Loads.Details;
+    TRoomDocument &doc = doc_;
     const QString path = dataFolder_ + QStringLiteral("roomconstruction.dat");
-    const std::string name = details.ConstructionName();
-    const int before = details.ConstructionIndex();
     EditDataFileProc(this, path);
-    details.Constructions.Read(path.toStdString());
-    details.ReselectConstruction(name);
+    ChangeBySnapshot(session_, QStringLiteral("Quality of Construction"), TDocChange::Details, midNone, [&doc, path] {
+        TRoomDetails &details = doc.Loads.Details;
+        const std::string name = details.ConstructionName();
+        details.Constructions.Read(path.toStdString());
+        details.ReselectConstruction(name);
+        if (doc.HasRoom())
+            details.RecalcInfiltration(doc.Room());
+    });
     fillCombos();
-    RecalcInfiltration();
-    if (details.ConstructionIndex() != before)
-        emit roomChanged();
+    showStatus();
 }
 
 void TProjectStatsForm::ProjectNameClick()

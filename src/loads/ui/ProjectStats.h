@@ -4,8 +4,10 @@
 // allowance, the time clock (plant running hours, normal office hours), the status line of
 // people density, fresh air per person and infiltration, and the project name.
 //
-// The page is a view over the document's room and its room details (doc.Loads.Details);
-// it keeps no pointer to the room between calls, since New and Open replace it.
+// The page is a view over the session's room and its room details (Loads.Details); it keeps
+// no pointer to the room between calls, since New, Open and undo replace it. Every edit is a
+// command on the session's undo stack; the page shows the document again when the session
+// reports a change of the room details, the loads or the project properties.
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -20,11 +22,13 @@ class TFmtEdit;
 class TInternalLoads;
 class TRoom;
 class TRoomDocument;
+class TDocumentSession;
+struct TDocChange;
 
 class TProjectStatsForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TProjectStatsForm(TRoomDocument &doc, QWidget *parent = nullptr);
+    explicit TProjectStatsForm(TDocumentSession &session, QWidget *parent = nullptr);
 
     // Shows the room's floor area, height, outside velocity and pressure, the selections,
     // the smoking allowance and the time clock of the room details, re-reads the fresh air
@@ -57,13 +61,6 @@ public:
     QLabel *StatLabel;
     QLabel *edProjectName;
 
-signals:
-    // The room is to be marked changed.
-    void roomChanged();
-    // The floor area was taken: the load tables and the summary were refreshed, so the
-    // load page shows them again.
-    void floorAreaChanged();
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -76,7 +73,9 @@ private:
     void edOutsideVelExit();
     // Leaving the height or velocity box: the room takes the value through `change`, the
     // box shows what the room kept, the infiltration follows.
-    void takeSizeField(TFmtEdit &edit, double TRoom::*field, void (TInternalLoads::*change)(TRoom &, double));
+    void takeSizeField(TFmtEdit &edit, const QString &caption, int mergeId, double TRoom::*field,
+                       void (TInternalLoads::*change)(TRoom &, double));
+    void documentChanged(const TDocChange &change);
     void edPaExit();
     void TimeClockGridEdited(QTableWidgetItem *item);
     void RoomClassButtonClick();
@@ -89,7 +88,7 @@ private:
     void showStatus();
     void showProjectName();
 
+    TDocumentSession &session_;
     TRoomDocument &doc_;
     QString dataFolder_;
-    bool updating_ = false;
 };

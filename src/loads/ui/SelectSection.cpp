@@ -42,7 +42,7 @@ TSelectSectionForm::TSelectSectionForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
     layout->addWidget(status_);
-    RestoreWindowGeometry(*this, PlacementSection);
+    TrackPlacement(*this, PlacementSection);
 }
 
 TSelectSectionForm::~TSelectSectionForm() = default;
@@ -94,12 +94,6 @@ void TSelectSectionForm::showStatus()
 {
     const QString name = SelectedName();
     status_->setText(statusProc_ ? statusProc_(name) : name);
-}
-
-void TSelectSectionForm::done(int result)
-{
-    StoreWindowGeometry(*this, PlacementSection);
-    QDialog::done(result);
 }
 
 TSelectSectionForm &SelectSectionForm()

@@ -30,9 +30,6 @@ class TSelectSectionForm : public QDialog
     QListWidget *List() const { return list_; }
     QString StatusText() const;
 
-  protected:
-    void done(int result) override;
-
   private:
     void showStatus();
 

@@ -62,8 +62,13 @@ class TEditGridDelegate : public QStyledItemDelegate
     TxEditGrid *grid_;
 };
 
-TxEditGrid::TxEditGrid(QWidget *parent) : QTableWidget(parent)
+TxEditGrid::TxEditGrid(QWidget *parent) : QTableView(parent), model_(new TEditGridModel(this))
 {
+    model_->SetValidator([this](int col, std::string &text) {
+        const TField *f = Field(col);
+        return !f || ValidateFieldText(*f, text);
+    });
+    setModel(model_);
     setItemDelegate(new TEditGridDelegate(this));
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
@@ -86,25 +91,19 @@ void TxEditGrid::SetFieldDefs(const QStringList &lines)
             ShowError("Error initialising " + parsed.Caption);
         cols_.push_back(Column{std::move(parsed.Field), parsed.Caption, parsed.Units, parsed.Initial});
     }
-    setColumnCount(static_cast<int>(cols_.size()));
-    for (int c = 0; c < columnCount(); ++c) {
+    std::vector<std::string> initials;
+    for (const Column &c : cols_)
+        initials.push_back(c.initial);
+    model_->SetColumns(initials);
+    for (int c = 0; c < ColumnCount(); ++c) {
         updateCaption(c);
-        for (int r = 0; r < rowCount(); ++r)
-            if (!item(r, c))
-                setCell(c, r, cols_[static_cast<size_t>(c)].initial);
         updateColumnLook(c);
     }
 }
 
 void TxEditGrid::SetDataRowCount(int n)
 {
-    const int old = rowCount();
-    setRowCount(n < 0 ? 0 : n);
-    for (int r = old; r < rowCount(); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            setCell(c, r, validCol(c) ? cols_[static_cast<size_t>(c)].initial : std::string());
-    for (int c = 0; c < columnCount(); ++c)
-        updateColumnLook(c);
+    model_->SetRowCount(n);
 }
 
 TField *TxEditGrid::Field(int col) const
@@ -119,25 +118,24 @@ TNumField *TxEditGrid::numField(int col) const
 
 QString TxEditGrid::CellText(int col, int row) const
 {
-    const QTableWidgetItem *it = item(row, col);
-    return it ? it->text() : QString();
+    return QString::fromStdString(model_->Cell(col, row));
 }
 
 void TxEditGrid::setCell(int col, int row, const std::string &text)
 {
-    QTableWidgetItem *it = item(row, col);
-    if (!it) {
-        it = new QTableWidgetItem;
-        setItem(row, col, it);
-    }
-    it->setText(QString::fromStdString(text));
+    model_->SetCell(col, row, text);
+}
+
+void TxEditGrid::SetCellText(int col, int row, const QString &text)
+{
+    model_->SetCell(col, row, text.toStdString());
 }
 
 void TxEditGrid::updateCaption(int col)
 {
     const Column &c = cols_[static_cast<size_t>(col)];
     const std::string caption = c.units.empty() ? c.caption : c.caption + ", " + c.units;
-    setHorizontalHeaderItem(col, new QTableWidgetItem(QString::fromStdString(caption)));
+    model_->SetColumnCaption(col, QString::fromStdString(caption));
 }
 
 void TxEditGrid::updateColumnLook(int col)
@@ -145,16 +143,7 @@ void TxEditGrid::updateColumnLook(int col)
     const TField *f = Field(col);
     if (!f)
         return;
-    for (int r = 0; r < rowCount(); ++r) {
-        QTableWidgetItem *it = item(r, col);
-        if (!it)
-            continue;
-        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (f->Enabled && f->Editable)
-            flags |= Qt::ItemIsEditable;
-        it->setFlags(flags);
-        it->setForeground(f->Enabled ? palette().color(QPalette::Text) : QColor(Qt::gray));
-    }
+    model_->SetColumnLook(col, f->Enabled, f->Editable);
 }
 
 bool TxEditGrid::redisplay(int col, TUnitsType kind, int unitsValue, int unitsBase, TFormatType formatType,
@@ -169,7 +158,7 @@ bool TxEditGrid::redisplay(int col, TUnitsType kind, int unitsValue, int unitsBa
         std::string probe = old->FormatStr.find('/') != std::string::npos ? "0/0" : "0";
         const std::string name =
             SetFieldUnits(*f, probe, kind, unitsValue, unitsBase, formatType, offset, factor);
-        for (int r = 0; r < rowCount(); ++r) {
+        for (int r = 0; r < DataRowCount(); ++r) {
             const std::string text = CellText(col, r).toStdString();
             setCell(col, r, WriteFieldValue(f, ReadFieldValue(old.get(), text), text));
         }
@@ -291,22 +280,19 @@ TFieldValue TxEditGrid::GetValue(int col, int row) const
 
 void TxEditGrid::SetValue(int col, int row, const TFieldValue &value)
 {
-    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
+    if (row < 0 || row >= DataRowCount() || col < 0 || col >= ColumnCount())
         return;
     const std::string old = CellText(col, row).toStdString();
     setCell(col, row, WriteFieldValue(Field(col), value, old));
-    updateColumnLook(col);
 }
 
 bool TxEditGrid::EnterCell(int col, int row, const QString &text)
 {
-    if (row < 0 || row >= rowCount() || !Field(col))
+    if (row < 0 || row >= DataRowCount() || !Field(col))
         return true;
-    std::string t = text.toStdString();
-    const bool ok = ValidateFieldText(*Field(col), t);
+    const bool ok = model_->Enter(col, row, text);
     if (!ok)
         QApplication::beep();
-    setCell(col, row, t);
     emit dataSet(col, row);
     return ok;
 }
@@ -314,11 +300,10 @@ bool TxEditGrid::EnterCell(int col, int row, const QString &text)
 QString TxEditGrid::SaveToText() const
 {
     TGridTable t;
-    t.Resize(rowCount() + 1, columnCount());
-    for (int c = 0; c < columnCount(); ++c) {
-        if (const QTableWidgetItem *h = horizontalHeaderItem(c))
-            t.Cell(c, 0) = h->text().toStdString();
-        for (int r = 0; r < rowCount(); ++r)
+    t.Resize(DataRowCount() + 1, ColumnCount());
+    for (int c = 0; c < ColumnCount(); ++c) {
+        t.Cell(c, 0) = model_->headerData(c, Qt::Horizontal).toString().toStdString();
+        for (int r = 0; r < DataRowCount(); ++r)
             t.Cell(c, r + 1) = CellText(c, r).toStdString();
     }
     return QString::fromStdString(GridToText(t, 1, 0));
@@ -333,14 +318,18 @@ bool TxEditGrid::LoadFromText(const QString &text, QString *error)
             *error = QString::fromStdString(why);
         return false;
     }
-    setRowCount(t.RowCount > 0 ? t.RowCount - 1 : 0);
-    if (t.ColCount > columnCount())
-        setColumnCount(t.ColCount);
+    if (t.ColCount > ColumnCount()) {
+        std::vector<std::string> initials;
+        for (int c = 0; c < t.ColCount; ++c)
+            initials.push_back(validCol(c) ? cols_[static_cast<size_t>(c)].initial : std::string());
+        model_->SetColumns(initials);
+        for (int c = static_cast<int>(cols_.size()); c < t.ColCount; ++c)
+            model_->SetColumnCaption(c, QString::number(c + 1));
+    }
+    model_->SetRowCount(t.RowCount > 0 ? t.RowCount - 1 : 0);
     for (int r = 1; r < t.RowCount; ++r)
-        for (int c = 0; c < columnCount(); ++c)
+        for (int c = 0; c < ColumnCount(); ++c)
             setCell(c, r - 1, c < t.ColCount ? t.Cell(c, r) : std::string());
-    for (int c = 0; c < columnCount(); ++c)
-        updateColumnLook(c);
     return true;
 }
 
@@ -352,15 +341,10 @@ TxColGrid::TxColGrid(QWidget *parent) : TxEditGrid(parent)
 void TxColGrid::SetRowCaptions(const QStringList &captions)
 {
     SetDataRowCount(static_cast<int>(captions.size()));
-    setVerticalHeaderLabels(captions);
+    GridModel()->SetRowCaptions(captions);
 }
 
 QStringList TxColGrid::RowCaptions() const
 {
-    QStringList list;
-    for (int r = 0; r < rowCount(); ++r) {
-        const QTableWidgetItem *h = verticalHeaderItem(r);
-        list << (h ? h->text() : QString());
-    }
-    return list;
+    return GridModel()->RowCaptions();
 }

@@ -5,16 +5,17 @@
 // "caption, units". Cells of enabled, editable columns are edited in place (numbers
 // filtered and held to the range, enumerations through a drop-down).
 //
-// Data rows are numbered from 0; the captions are the header, not a row.
+// Data rows are numbered from 0; the captions are the header, not a row. The grid is a view
+// over a TEditGridModel; entries reach it through the grid's delegate.
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <memory>
 #include <vector>
 
 #include "units/Fields.h"
+#include "units/ui/EditGridModel.h"
 
-class TxEditGrid : public QTableWidget
-{
+class TxEditGrid : public QTableView {
     Q_OBJECT
   public:
     explicit TxEditGrid(QWidget *parent = nullptr);
@@ -26,7 +27,15 @@ class TxEditGrid : public QTableWidget
     QStringList FieldDefs() const { return defs_; }
     void SetDelimiter(const QString &delimiter) { delimiter_ = delimiter.toStdString(); }
 
-    int DataRowCount() const { return rowCount(); }
+    int DataRowCount() const { return model_->rowCount(); }
+    int ColumnCount() const { return model_->columnCount(); }
+    TEditGridModel *GridModel() const { return model_; }
+    // The current cell (data row, column); -1 when there is none.
+    int CurrentRow() const { return currentIndex().row(); }
+    int CurrentColumn() const { return currentIndex().column(); }
+    void SetCurrentCell(int row, int col) { setCurrentIndex(model_->index(row, col)); }
+    // Shows a text in a cell as it is (no check, no dataSet).
+    void SetCellText(int col, int row, const QString &text);
     // New rows show each column's initial value.
     void SetDataRowCount(int n);
 
@@ -78,6 +87,7 @@ class TxEditGrid : public QTableWidget
     bool redisplay(int col, TUnitsType kind, int unitsValue, int unitsBase, TFormatType formatType,
                    double offset, double factor);
 
+    TEditGridModel *model_;
     QStringList defs_;
     std::string delimiter_ = ";";
     std::vector<Column> cols_;

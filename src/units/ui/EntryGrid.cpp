@@ -15,11 +15,6 @@
 #include "units/ui/FormatCellEdit.h"
 #include "units/ui/UnitsForm.h"
 
-namespace
-{
-
-} // namespace
-
 class TEntryCellDelegate : public QStyledItemDelegate
 {
   public:
@@ -29,9 +24,9 @@ class TEntryCellDelegate : public QStyledItemDelegate
                           const QModelIndex &index) const override
     {
         const int r = index.row() + 1;
-        if (!grid_->rows_.IsCellEditable(index.column(), r))
+        if (!grid_->Rows().IsCellEditable(index.column(), r))
             return nullptr;
-        auto *edit = new TFormatCellEdit(grid_->rows_.Field(r)->FormatStr, parent);
+        auto *edit = new TFormatCellEdit(grid_->Rows().Field(r)->FormatStr, parent);
         QPalette pal = edit->palette();
         pal.setColor(QPalette::Base, grid_->editColor_);
         pal.setColor(QPalette::Text, grid_->editTextColor_);
@@ -56,10 +51,11 @@ class TEntryCellDelegate : public QStyledItemDelegate
 };
 
 TEntryGrid::TEntryGrid(QWidget *parent)
-    : QTableWidget(parent), valueColor_(QColor(255, 255, 225)), editColor_(Qt::white),
-      editTextColor_(Qt::black), peButton_(new QToolButton(viewport())), spinUp_(new QToolButton(viewport())),
+    : QTableView(parent), model_(new TEntryRowsModel(this)), editColor_(Qt::white), editTextColor_(Qt::black),
+      peButton_(new QToolButton(viewport())), spinUp_(new QToolButton(viewport())),
       spinDown_(new QToolButton(viewport())), dropDown_(new QToolButton(viewport()))
 {
+    setModel(model_);
     setItemDelegate(new TEntryCellDelegate(this));
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
@@ -83,11 +79,9 @@ TEntryGrid::TEntryGrid(QWidget *parent)
     connect(spinUp_, &QToolButton::clicked, this, [this] { SpinCurrent(true); });
     connect(spinDown_, &QToolButton::clicked, this, [this] { SpinCurrent(false); });
     connect(dropDown_, &QToolButton::clicked, this, &TEntryGrid::OpenChoiceList);
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) { prepareCell(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { prepareCell(); });
 
-    rows_.SetLines({"Property; Value; Units"});
-    refresh();
-    setRowCount(3);
+    model_->ChangeRows([](TEntryRows &rows) { rows.SetLines({"Property; Value; Units"}); });
     setColumnWidth(0, 90);
     setColumnWidth(1, 60);
     setColumnWidth(2, 50);
@@ -99,84 +93,51 @@ void TEntryGrid::SetLines(const QStringList &lines)
     for (const QString &l : lines)
         v.push_back(l.toStdString());
     closeChoiceList();
-    rows_.SetLines(std::move(v));
-    refresh();
+    model_->ChangeRows([&v](TEntryRows &rows) { rows.SetLines(std::move(v)); });
+    prepareCell();
 }
 
 QStringList TEntryGrid::Lines() const
 {
     QStringList list;
-    for (const std::string &l : rows_.Lines())
+    for (const std::string &l : Rows().Lines())
         list << QString::fromStdString(l);
     return list;
 }
 
 void TEntryGrid::SetDelimiter(const QString &delimiter)
 {
-    rows_.Delimiter = delimiter.toStdString();
+    model_->ChangeRows([&delimiter](TEntryRows &rows) { rows.Delimiter = delimiter.toStdString(); });
 }
 
-void TEntryGrid::refresh()
+void TEntryGrid::SetUnitsColumn(int c)
 {
-    refreshing_ = true;
-    const int cols = rows_.ColCount();
-    if (columnCount() != cols)
-        setColumnCount(cols);
-    QStringList captions;
-    for (int c = 0; c < cols; ++c)
-        captions << CellText(c, 0);
-    setHorizontalHeaderLabels(captions);
-    setRowCount(std::max(0, rows_.RowCount() - 1));
-    for (int r = 1; r < rows_.RowCount(); ++r)
-        refreshRow(r);
-    refreshing_ = false;
-    prepareCell();
+    model_->ChangeRows([c](TEntryRows &rows) { rows.SetUnitsColumn(c); });
 }
 
-void TEntryGrid::refreshRow(int r)
+void TEntryGrid::SetCurrentCell(int row, int col)
 {
-    const TField *f = rows_.Field(r);
-    if (!f)
-        return;
-    const bool wasRefreshing = refreshing_;
-    refreshing_ = true;
-    for (int c = 0; c < rows_.ColCount(); ++c) {
-        QTableWidgetItem *it = item(r - 1, c);
-        if (!it) {
-            it = new QTableWidgetItem;
-            setItem(r - 1, c, it);
-        }
-        it->setText(CellText(c, r));
-        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (rows_.IsCellEditable(c, r))
-            flags |= Qt::ItemIsEditable;
-        it->setFlags(flags);
-        it->setForeground(f->Enabled ? palette().color(QPalette::Text) : QColor(Qt::gray));
-        if (c == 1)
-            it->setBackground(valueColor_);
-    }
-    refreshing_ = wasRefreshing;
+    setCurrentIndex(model_->index(row, col));
 }
 
 void TEntryGrid::changed(int r)
 {
-    refreshRow(r);
     placeButtons();
     emit dataSet(r);
 }
 
 bool TEntryGrid::commitCell(int r, const QString &text, bool keepEditing)
 {
-    const bool ok = rows_.CommitCell(r, text.toStdString());
+    const bool ok = model_->Commit(r, text);
     changed(r);
     if (!ok) {
         QApplication::beep();
         // A corrected entry keeps the editor on its cell, showing the correction.
         if (keepEditing)
             QTimer::singleShot(0, this, [this, r] {
-                if (r < rows_.RowCount() && rows_.IsCellEditable(1, r) && !IsEditing()) {
-                    setCurrentCell(r - 1, 1);
-                    editItem(item(r - 1, 1));
+                if (r < Rows().RowCount() && Rows().IsCellEditable(1, r) && !IsEditing()) {
+                    SetCurrentCell(r - 1, 1);
+                    edit(model_->index(r - 1, 1));
                 }
             });
     }
@@ -194,18 +155,18 @@ void TEntryGrid::CommitEdit()
 void TEntryGrid::SetRowUnits(int r, TUnitsType kind, double offset, double factor, TFormatType formatType,
                              int unitsValue, int unitsBase)
 {
-    rows_.SetRowUnits(r, kind, offset, factor, formatType, unitsValue, unitsBase);
-    refreshRow(r);
+    model_->ChangeRow(
+        r, [&](TEntryRows &rows) { rows.SetRowUnits(r, kind, offset, factor, formatType, unitsValue, unitsBase); });
 }
 
 void TEntryGrid::SetRowSigDigs(int r, int digits)
 {
-    rows_.SetRowSigDigs(r, digits);
+    model_->ChangeRow(r, [&](TEntryRows &rows) { rows.SetRowSigDigs(r, digits); });
 }
 
 void TEntryGrid::SetPropertyEditor(int r, TPropertyEditor editor)
 {
-    rows_.SetPropertyEditor(r, std::move(editor));
+    model_->ChangeRow(r, [&](TEntryRows &rows) { rows.SetPropertyEditor(r, std::move(editor)); });
     prepareCell();
 }
 
@@ -214,60 +175,51 @@ void TEntryGrid::SetEnumStrings(int r, const QStringList &choices)
     std::vector<std::string> v;
     for (const QString &c : choices)
         v.push_back(c.toStdString());
-    rows_.SetEnumStrings(r, std::move(v));
-    refreshRow(r);
+    model_->ChangeRow(r, [&](TEntryRows &rows) { rows.SetEnumStrings(r, std::move(v)); });
     prepareCell();
 }
 
 void TEntryGrid::SetRowEnabled(int r, bool enabled)
 {
-    rows_.SetRowEnabled(r, enabled);
-    refreshRow(r);
+    model_->ChangeRow(r, [&](TEntryRows &rows) { rows.SetRowEnabled(r, enabled); });
     prepareCell();
 }
 
 void TEntryGrid::SetRowEditable(int r, bool editable)
 {
-    rows_.SetRowEditable(r, editable);
-    refreshRow(r);
+    model_->ChangeRow(r, [&](TEntryRows &rows) { rows.SetRowEditable(r, editable); });
     prepareCell();
 }
 
 void TEntryGrid::SetUnitsValue(int r, int u)
 {
-    rows_.SetUnitsValue(r, u);
-    refreshRow(r);
+    model_->ChangeRow(r, [&](TEntryRows &rows) { rows.SetUnitsValue(r, u); });
 }
 
 void TEntryGrid::SetValue(int col, int r, const TFieldValue &value)
 {
-    rows_.SetValue(col, r, value);
     if (r == 0)
-        refresh();
+        model_->ChangeRows([&](TEntryRows &rows) { rows.SetValue(col, r, value); });
     else
-        refreshRow(r);
+        model_->ChangeRow(r, [&](TEntryRows &rows) { rows.SetValue(col, r, value); });
 }
 
 void TEntryGrid::SelectRow(int r)
 {
-    if (r >= 1 && r < rows_.RowCount())
-        setCurrentCell(r - 1, 1);
-}
-
-void TEntryGrid::SetValueColor(const QColor &c)
-{
-    valueColor_ = c;
-    refresh();
+    if (r >= 1 && r < Rows().RowCount())
+        SetCurrentCell(r - 1, 1);
 }
 
 bool TEntryGrid::SpinCurrent(bool up)
 {
     const int r = CurrentRow();
-    const TField *f = rows_.Field(r);
+    const TField *f = Rows().Field(r);
     if (!f || f->EditorKind != ekSpin || !f->Enabled || !f->Editable)
         return false;
     CommitEdit();
-    if (!rows_.Spin(r, up))
+    bool moved = false;
+    model_->ChangeRow(r, [&](TEntryRows &rows) { moved = rows.Spin(r, up); });
+    if (!moved)
         return false;
     changed(r);
     return true;
@@ -276,15 +228,16 @@ bool TEntryGrid::SpinCurrent(bool up)
 void TEntryGrid::runPropertyEditor()
 {
     const int r = CurrentRow();
-    TField *f = rows_.Field(r);
+    const TField *f = Rows().Field(r);
     if (!f || !f->Enabled)
         return;
     CommitEdit();
     emit propertyEditorClicked(r);
-    if (f->PropertyEditor) {
-        std::string text = rows_.Cell(1, r);
+    f = Rows().Field(r); // the row may have been set up again
+    if (f && f->PropertyEditor) {
+        std::string text = Rows().Cell(1, r);
         if (f->PropertyEditor(text)) {
-            rows_.SetCell(1, r, text);
+            model_->ChangeRow(r, [&](TEntryRows &rows) { rows.SetCell(1, r, text); });
             changed(r);
         }
     }
@@ -292,12 +245,10 @@ void TEntryGrid::runPropertyEditor()
 
 void TEntryGrid::prepareCell()
 {
-    if (refreshing_)
-        return;
     closeChoiceList();
     placeButtons();
-    if (currentRow() >= 0)
-        emit cellSelected(currentColumn(), CurrentRow());
+    if (currentIndex().row() >= 0)
+        emit cellSelected(CurrentColumn(), CurrentRow());
 }
 
 void TEntryGrid::placeButtons()
@@ -305,8 +256,8 @@ void TEntryGrid::placeButtons()
     for (QToolButton *b : {peButton_, spinUp_, spinDown_, dropDown_})
         b->hide();
     const int r = CurrentRow();
-    const TField *f = rows_.Field(r);
-    if (!f || r < 1 || currentColumn() != 1 || !f->Enabled)
+    const TField *f = Rows().Field(r);
+    if (!f || r < 1 || CurrentColumn() != 1 || !f->Enabled)
         return;
     const QRect cell = visualRect(model()->index(r - 1, 1));
     if (!cell.isValid())
@@ -338,7 +289,7 @@ void TEntryGrid::placeButtons()
 void TEntryGrid::OpenChoiceList()
 {
     const int r = CurrentRow();
-    const TEnumField *f = rows_.EnumField(r);
+    const TEnumField *f = Rows().EnumField(r);
     if (!f || !f->Enabled)
         return;
     closeChoiceList();
@@ -351,7 +302,7 @@ void TEntryGrid::OpenChoiceList()
         list->addItem(QString::fromStdString(c));
         widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(c)));
     }
-    const auto it = std::find(f->Choices.begin(), f->Choices.end(), rows_.Cell(1, r));
+    const auto it = std::find(f->Choices.begin(), f->Choices.end(), Rows().Cell(1, r));
     if (it != f->Choices.end())
         list->setCurrentRow(static_cast<int>(it - f->Choices.begin()));
     const QRect cell = visualRect(model()->index(r - 1, 1));
@@ -361,7 +312,8 @@ void TEntryGrid::OpenChoiceList()
     list->resize(width, shown * rowH + 2 * list->frameWidth());
     list->move(viewport()->mapToGlobal(cell.bottomLeft()));
     connect(list, &QListWidget::itemPressed, this, [this, r, list](QListWidgetItem *item) {
-        rows_.SetCell(1, r, item->text().toStdString());
+        const std::string choice = item->text().toStdString();
+        model_->ChangeRow(r, [&](TEntryRows &rows) { rows.SetCell(1, r, choice); });
         list->close();
         changed(r);
     });
@@ -379,26 +331,29 @@ void TEntryGrid::closeChoiceList()
 void TEntryGrid::keyPressEvent(QKeyEvent *event)
 {
     const int r = CurrentRow();
-    if (currentColumn() == 1 && rows_.EnumField(r) && state() != QAbstractItemView::EditingState) {
+    if (CurrentColumn() == 1 && Rows().EnumField(r) && state() != QAbstractItemView::EditingState) {
         if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left) {
-            if ((event->key() == Qt::Key_Right ? rows_.NextChoice(r) : rows_.PrevChoice(r)))
+            bool moved = false;
+            const bool next = event->key() == Qt::Key_Right;
+            model_->ChangeRow(r, [&](TEntryRows &rows) { moved = next ? rows.NextChoice(r) : rows.PrevChoice(r); });
+            if (moved)
                 changed(r);
             event->accept();
             return;
         }
     }
-    QTableWidget::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 void TEntryGrid::mousePressEvent(QMouseEvent *event)
 {
-    QTableWidget::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid())
         return;
     const int r = index.row() + 1;
-    const TNumField *f = rows_.NumField(r);
-    if (index.column() != rows_.UnitsColumn() || !f || f->UnitsType == utNone)
+    const TNumField *f = Rows().NumField(r);
+    if (index.column() != Rows().UnitsColumn() || !f || f->UnitsType == utNone)
         return;
     const QPoint global = event->globalPosition().toPoint();
     if (OnUnitsClick) {
@@ -413,23 +368,26 @@ void TEntryGrid::mousePressEvent(QMouseEvent *event)
 void TEntryGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && index.column() == 1 && rows_.EnumField(index.row() + 1)) {
-        if (rows_.NextChoice(index.row() + 1))
-            changed(index.row() + 1);
+    const int r = index.row() + 1;
+    if (index.isValid() && index.column() == 1 && Rows().EnumField(r)) {
+        bool moved = false;
+        model_->ChangeRow(r, [&](TEntryRows &rows) { moved = rows.NextChoice(r); });
+        if (moved)
+            changed(r);
         event->accept();
         return;
     }
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
 }
 
 void TEntryGrid::resizeEvent(QResizeEvent *event)
 {
-    QTableWidget::resizeEvent(event);
+    QTableView::resizeEvent(event);
     placeButtons();
 }
 
 void TEntryGrid::scrollContentsBy(int dx, int dy)
 {
-    QTableWidget::scrollContentsBy(dx, dy);
+    QTableView::scrollContentsBy(dx, dy);
     placeButtons();
 }

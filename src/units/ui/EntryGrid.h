@@ -3,6 +3,9 @@
 // for the row language and every row operation). Row indices are those of the lines:
 // row 0 is the header (shown as the column captions), rows 1.. are the properties.
 //
+// The grid is a view over a TEntryRowsModel (the table-model adapter of the row model);
+// entries reach the model through the grid's delegate.
+//
 // Only column 1 of enabled, editable, non-enumeration rows is edited in place; the in-place
 // editor filters typed characters by the row's format and holds the entry to the row's
 // range; a corrected entry beeps and reopens the editor on the cell. A property-editor row shows an editor
@@ -14,15 +17,15 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
 
 #include "units/EntryRows.h"
+#include "units/ui/EntryRowsModel.h"
 
 class QToolButton;
 
-class TEntryGrid : public QTableWidget
-{
+class TEntryGrid : public QTableView {
     Q_OBJECT
   public:
     explicit TEntryGrid(QWidget *parent = nullptr);
@@ -31,26 +34,27 @@ class TEntryGrid : public QTableWidget
     void SetLines(const QStringList &lines);
     QStringList Lines() const;
     void SetDelimiter(const QString &delimiter);
-    const TEntryRows &Rows() const { return rows_; }
+    const TEntryRows &Rows() const { return model_->Rows(); }
+    TEntryRowsModel *RowsModel() const { return model_; }
     // Number of rows including the header row 0.
-    int RowCount() const { return rows_.RowCount(); }
+    int RowCount() const { return Rows().RowCount(); }
 
     void SetRowUnits(int r, TUnitsType kind, double offset, double factor, TFormatType formatType,
                      int unitsValue, int unitsBase);
     void SetRowSigDigs(int r, int digits);
-    void SetUnitsColumn(int c) { rows_.SetUnitsColumn(c); }
+    void SetUnitsColumn(int c);
     void SetPropertyEditor(int r, TPropertyEditor editor);
     void SetEnumStrings(int r, const QStringList &choices);
     void SetRowEnabled(int r, bool enabled);
     void SetRowEditable(int r, bool editable);
-    double GetRangeHi(int r) const { return rows_.GetRangeHi(r); }
-    double GetRangeLo(int r) const { return rows_.GetRangeLo(r); }
-    int GetUnitsValue(int r) const { return rows_.GetUnitsValue(r); }
+    double GetRangeHi(int r) const { return Rows().GetRangeHi(r); }
+    double GetRangeLo(int r) const { return Rows().GetRangeLo(r); }
+    int GetUnitsValue(int r) const { return Rows().GetUnitsValue(r); }
     void SetUnitsValue(int r, int u);
 
-    TFieldValue GetValue(int col, int r) const { return rows_.GetValue(col, r); }
+    TFieldValue GetValue(int col, int r) const { return Rows().GetValue(col, r); }
     void SetValue(int col, int r, const TFieldValue &value);
-    QString CellText(int col, int r) const { return QString::fromStdString(rows_.Cell(col, r)); }
+    QString CellText(int col, int r) const { return QString::fromStdString(Rows().Cell(col, r)); }
 
     // Commits the entry of an open in-place editor (before a command acts on the values).
     void CommitEdit();
@@ -59,14 +63,17 @@ class TEntryGrid : public QTableWidget
 
     // Spin buttons and enumeration arrows of the current row, as the buttons and keys do.
     bool SpinCurrent(bool up);
-    int CurrentRow() const { return currentRow() + 1; }
+    int CurrentRow() const { return currentIndex().row() + 1; }
+    int CurrentColumn() const { return currentIndex().column(); }
+    // Makes a cell (model row, column) the current one.
+    void SetCurrentCell(int row, int col);
     void SelectRow(int r);
 
     // The units click (default: the "Units" list at the mouse, then the row re-shown).
     std::function<void(int row, const QPoint &globalPos)> OnUnitsClick;
 
     // --- colours ------------------------------------------------------------------------------
-    void SetValueColor(const QColor &c);
+    void SetValueColor(const QColor &c) { model_->SetValueColor(c); }
     void SetEditColor(const QColor &c) { editColor_ = c; }
     void SetEditTextColor(const QColor &c) { editTextColor_ = c; }
     QColor EditColor() const { return editColor_; }
@@ -98,25 +105,21 @@ class TEntryGrid : public QTableWidget
     void scrollContentsBy(int dx, int dy) override;
 
   private:
-    friend class TEntryCellDelegate;
-    void refresh();
-    void refreshRow(int r);
-    void prepareCell();
-    void placeButtons();
-    void closeChoiceList();
-    void runPropertyEditor();
-    void changed(int r);
-    bool commitCell(int r, const QString &text, bool keepEditing = false);
+      friend class TEntryCellDelegate;
+      void prepareCell();
+      void placeButtons();
+      void closeChoiceList();
+      void runPropertyEditor();
+      void changed(int r);
+      bool commitCell(int r, const QString &text, bool keepEditing = false);
 
-    TEntryRows rows_;
-    QColor valueColor_;
-    QColor editColor_;
-    QColor editTextColor_;
-    QToolButton *peButton_;
-    QToolButton *spinUp_;
-    QToolButton *spinDown_;
-    QToolButton *dropDown_;
-    QPointer<QListWidget> choiceList_;
-    QPointer<QLineEdit> editor_;
-    bool refreshing_ = false;
+      TEntryRowsModel *model_;
+      QColor editColor_;
+      QColor editTextColor_;
+      QToolButton *peButton_;
+      QToolButton *spinUp_;
+      QToolButton *spinDown_;
+      QToolButton *dropDown_;
+      QPointer<QListWidget> choiceList_;
+      QPointer<QLineEdit> editor_;
 };

@@ -159,7 +159,7 @@ void ApplySystemUnits(QWidget *window)
             if (const TNumField *f = grid->Rows().NumField(r); f && f->UnitsType != utNone)
                 grid->SetUnitsValue(r, units.Unit(f->UnitsType));
     for (TxEditGrid *grid : window->findChildren<TxEditGrid *>())
-        for (int c = 0; c < grid->columnCount(); ++c)
+        for (int c = 0; c < grid->ColumnCount(); ++c)
             if (const auto *f = dynamic_cast<const TNumField *>(grid->Field(c)); f && f->UnitsType != utNone)
                 grid->SetUnitsValue(c, units.Unit(f->UnitsType));
 }

@@ -1,5 +1,7 @@
 #include "units/ui/WindowGeometry.h"
 
+#include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -38,4 +40,38 @@ void StoreWindowGeometry(const QWidget &window, std::string_view section)
     p.Visible = window.isVisible();
     p.WinState = window.isMaximized() ? 2 : 0;
     SaveWindowPlacement(TSettingsStore::Program(), section, p);
+}
+
+namespace {
+
+class TPlacementTracker : public QObject {
+public:
+    TPlacementTracker(QWidget &window, std::string section)
+        : QObject(&window), window_(window), section_(std::move(section))
+    {
+        window.installEventFilter(this);
+        if (auto *dialog = qobject_cast<QDialog *>(&window))
+            connect(dialog, &QDialog::finished, this, [this] { StoreWindowGeometry(window_, section_); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &window_ && (event->type() == QEvent::Hide || event->type() == QEvent::Close))
+            StoreWindowGeometry(window_, section_);
+        return false;
+    }
+
+private:
+    QWidget &window_;
+    std::string section_;
+};
+
+} // namespace
+
+void TrackPlacement(QWidget &window, std::string_view section)
+{
+    const std::string name = section.empty() ? window.objectName().toStdString() : std::string(section);
+    RestoreWindowGeometry(window, name);
+    new TPlacementTracker(window, name);
 }

@@ -11,3 +11,8 @@ class QWidget;
 void RestoreWindowGeometry(QWidget &window, std::string_view section, bool withSize = true);
 // Writes the window's normal geometry and whether it is maximised to its section.
 void StoreWindowGeometry(const QWidget &window, std::string_view section);
+
+// The one placement call of a window: restores it now from the section (the window's object
+// name unless given) and stores it whenever the window is hidden or closed, or, for a dialog,
+// finished (also when it was never shown).
+void TrackPlacement(QWidget &window, std::string_view section = {});

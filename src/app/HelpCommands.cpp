@@ -1,0 +1,89 @@
+#include "HelpCommands.h"
+
+#include <QDir>
+#include <QUrl>
+#include <filesystem>
+
+#include "AboutBox.h"
+#include "DesktopServices.h"
+#include "engine/Room.h"
+#include "loads/ui/DocumentSession.h"
+#include "services/DataFolders.h"
+#include "services/IniFile.h"
+#include "services/Messages.h"
+#include "units/ui/Setting.h"
+
+namespace {
+const TSetting<bool> SplashScreen{"Settings", "SplashScreen", false};
+const TSetting<std::string> SupportMail{"Settings", "SupportMail", "support@velquire.com"};
+const TSetting<std::string> HomePageAddress{"Settings", "HomePage", "https://www.velquire.com/kelvorin"};
+} // namespace
+
+THelpCommands::THelpCommands(TDocumentSession &session, TDesktopServices &desktop, TAboutBox &about, QObject *parent)
+    : QObject(parent), session_(session), desktop_(desktop), about_(about),
+      supportMail_(QString::fromStdString(SupportMail.Read())),
+      homePage_(QString::fromStdString(HomePageAddress.Read())), splash_(SplashScreen.Read())
+{
+    about_.SetSupport(supportMail_, homePage_);
+}
+
+QString THelpCommands::programFile(const QString &relative) const
+{
+    return QDir(QString::fromStdString(ProgramFolder())).filePath(relative);
+}
+
+void THelpCommands::Contents()
+{
+    desktop_.OpenUrl(QUrl::fromLocalFile(programFile(QStringLiteral("Help/Kelvorin.htm"))));
+}
+
+void THelpCommands::Tutorial()
+{
+    desktop_.OpenUrl(QUrl::fromLocalFile(programFile(QStringLiteral("Manual/Manual.htm"))));
+}
+
+void THelpCommands::HomePage()
+{
+    desktop_.OpenUrl(QUrl(homePage_));
+}
+
+void THelpCommands::Direct()
+{
+    std::string text;
+    for (const QString &line : about_.DetailLines())
+        text += line.toStdString() + "\n";
+    const std::filesystem::path file = UserCopyPath("Kelvorin.dat");
+    if (const std::string error = WriteFileAtomically(file, text); !error.empty()) {
+        ShowError(std::string(SaveErrorMessage) + "\n" + file.string() + "\n" + error);
+        return;
+    }
+    const int rc = desktop_.SendMail(supportMail_, QStringLiteral("Kelvorin Enquiry"),
+                                     QStringLiteral("Please supply details of the Kelvorin program..."),
+                                     QString::fromStdString(file.string()));
+    if (rc == 1)
+        ShowError("Error trying to send email...");
+    else if (rc == 2)
+        ShowMessage("Email cancelled by user...");
+}
+
+void THelpCommands::About()
+{
+    splash_ = about_.ExecuteAbout(splash_);
+    SplashScreen.Write(splash_);
+}
+
+void THelpCommands::EditMaterials()
+{
+    desktop_.EditDataFile(QString::fromStdString(SharedDataFolder()) + QStringLiteral("materials.dat"));
+}
+
+void THelpCommands::EditGlassTypes()
+{
+    TRoomDocument &doc = session_.Document();
+    if (desktop_.EditDataFile(QString::fromStdString(SharedDataFolder()) + QStringLiteral("glass.dat")) &&
+        doc.HasRoom()) {
+        // The glass data reach the room's paths: derived values, not an edit of the room.
+        doc.Room().RefreshFromDatabases();
+        session_.Notify(TDocChange::Network);
+    }
+}

@@ -1,0 +1,142 @@
+// The main window's actions, menus and tool bar: one table each. A command's code lives in
+// its handler (file, solve, help) or page; the table only names and binds it.
+#include <QAction>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <functional>
+
+#include "CalcSettings.h"
+#include "Main.h"
+#include "RoomChart.h"
+#include "SolveStatus.h"
+#include "services/Settings.h"
+
+void TMainForm::createActions()
+{
+    // Every action of the window: id, caption, category, shortcut, tool-bar text, tip, and
+    // what it runs.
+    struct Row {
+        const char *id, *text, *category;
+        QKeySequence key;
+        const char *iconText, *tip;
+        std::function<void()> run;
+    };
+    auto solve = [this](TPlantCommand c) { return [this, c] { CommitPendingEdit(), solves_->Run(int(c)); }; };
+    const Row rows[] = {
+        {"ActionNew", "&New", "File", {}, nullptr, "New File", [this] { files_->New(); }},
+        {"ActionOpen", "&Open", "File", QKeySequence(Qt::Key_F3), nullptr, nullptr, [this] { files_->Open(); }},
+        {"ActionSave", "&Save", "File", QKeySequence(Qt::CTRL | Qt::Key_S), nullptr, "Save File",
+         [this] { files_->Save(); }},
+        {"ActionSaveAs", "Save &As", "File", {}, nullptr, nullptr, [this] { files_->SaveAs(); }},
+        {"ActionSend", "Send E&mail...", "File", {}, nullptr, nullptr, [this] { files_->SendEmail(); }},
+        {"ActionExportText", "Export to &TextFile", "File", {}, nullptr, nullptr, [this] { files_->ExportText(); }},
+        {"ActionExit", "&Exit", "File", {}, nullptr, nullptr, [this] { close(); }},
+        {"ActionUndo", "Undo", "Edit", QKeySequence(Qt::CTRL | Qt::Key_Z), nullptr, nullptr,
+         [this] { CommitPendingEdit(), session_->UndoStack().undo(); }},
+        {"ActionRedo", "Redo", "Edit", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), nullptr, nullptr,
+         [this] { CommitPendingEdit(), session_->UndoStack().redo(); }},
+        {"ActionSolveNoCool", "&No Cooling Temperature Profile", "Solve", QKeySequence(Qt::Key_F8), "No Cooling",
+         "Temperature Profile", solve(TPlantCommand::NoCooling)},
+        {"ActionSolveIdeal", "&Ideal Plant Duty", "Solve", QKeySequence(Qt::Key_F9), "&Ideal", "Ideal Plant Duty",
+         solve(TPlantCommand::IdealCooling)},
+        {"ActionSolveFixed", "&Fixed Duty Plant (During Operating Hours)", "Solve", QKeySequence(Qt::Key_F7), nullptr,
+         nullptr, solve(TPlantCommand::FixedDuty)},
+        {"ActionSolveModulate", "&Modulated Capacity Plant", "Solve", QKeySequence(Qt::Key_F6), nullptr, nullptr,
+         solve(TPlantCommand::Modulate)},
+        {"ActionSolveManualCooling",
+         "Temperature (specified cooling)",
+         "Solve",
+         {},
+         nullptr,
+         nullptr,
+         solve(TPlantCommand::ManualCooling)},
+        {"ActionReduce", "Reduce Capacity by 10%", "Solve", {}, nullptr, nullptr, solve(TPlantCommand::Reduce)},
+        {"ActionIncrease", "Increase Capacity by 10%", "Solve", {}, nullptr, nullptr, solve(TPlantCommand::Increase)},
+        {"ActionLastStatus",
+         "Last Calculation Status",
+         "Solve",
+         {},
+         nullptr,
+         nullptr,
+         [this] {
+             placeToolWindow(solveStatus_);
+             solveStatus_->show();
+             solveStatus_->raise();
+         }},
+        {"ActionCalcSettings",
+         "&Calculation Settings",
+         "Solve",
+         {},
+         nullptr,
+         nullptr,
+         [this] { CommitPendingEdit(), calcSettings_->Execute(TSettingsStore::Program()); }},
+        {"ActionViewChart",
+         "&Temperature && HeatLoad Chart",
+         "View",
+         {},
+         nullptr,
+         nullptr,
+         [this] { refreshViews(), host_->ShowView(chart_); }},
+        {"ActionViewTree", "Network Tree &View", "View", {}, nullptr, nullptr, [this] { ShowNetworkTree(); }},
+        {"ActionDockAll", "Dock All &Windows", "View", {}, nullptr, nullptr, [this] { host_->DockAll(); }},
+        {"ActionMaterials",
+         "&Building Materials",
+         "Database",
+         {},
+         nullptr,
+         nullptr,
+         [this] { help_->EditMaterials(); }},
+        {"ActionGlassTypes",
+         "&Glass Type Editor",
+         "Database",
+         {},
+         nullptr,
+         nullptr,
+         [this] { help_->EditGlassTypes(); }},
+        {"ActionHelp", "&Contents", "Help", {}, nullptr, "Help", [this] { help_->Contents(); }},
+        {"ActionTutorial", "&Tutorial", "Help", {}, nullptr, nullptr, [this] { help_->Tutorial(); }},
+        {"ActionDirect", "Velquire &Direct", "Help", {}, nullptr, nullptr, [this] { help_->Direct(); }},
+        {"ActionHomePage", "Velquire &Home Page", "Help", {}, nullptr, nullptr, [this] { help_->HomePage(); }},
+        {"ActionAbout", "&About", "Help", {}, nullptr, nullptr, [this] { help_->About(); }},
+    };
+    for (const Row &r : rows) {
+        QAction *a = actions_->Add(r.id, tr(r.text), r.category, r.key);
+        if (r.iconText)
+            a->setIconText(tr(r.iconText));
+        if (r.tip)
+            a->setToolTip(tr(r.tip));
+        connect(a, &QAction::triggered, this, r.run);
+    }
+    const QStyle *s = style();
+    Action("ActionNew")->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    Action("ActionOpen")->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    Action("ActionSave")->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    Action("ActionRedo")
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+}
+
+void TMainForm::createMenus()
+{
+    actions_->BuildMenus(
+        *menuBar(),
+        {
+            {"&File",
+             {"ActionNew", "ActionOpen", ">R&eopen", "ActionSave", "ActionSaveAs", "-", "ActionSend",
+              "ActionExportText", "-", "ActionExit"}},
+            {"&Edit", {"ActionUndo", "ActionRedo"}},
+            {"&View", {"ActionViewChart", "-", "ActionViewTree", "-", "ActionDockAll"}},
+            {"&Database", {"ActionMaterials", "ActionGlassTypes"}},
+            {"&Calculate",
+             {"ActionSolveNoCool", "ActionSolveIdeal", "ActionSolveFixed", "ActionSolveModulate",
+              "ActionSolveManualCooling", "ActionReduce", "ActionIncrease", "-", "ActionLastStatus",
+              "ActionCalcSettings"}},
+            {"&Help", {"ActionHelp", "ActionTutorial", "-", "ActionDirect", "ActionHomePage", "-", "ActionAbout"}},
+        });
+    QToolBar *bar = addToolBar(tr("Main"));
+    bar->setObjectName("MainToolBar");
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setMovable(false);
+    actions_->BuildToolBar(*bar,
+                           {"ActionNew", "ActionOpen", "ActionSave", "-", "ActionSolveNoCool", "ActionSolveIdeal"});
+}
