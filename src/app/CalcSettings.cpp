@@ -1,5 +1,6 @@
 #include "CalcSettings.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -36,10 +37,20 @@ TCalcSettingsForm::TCalcSettingsForm(QWidget *parent) : QDialog(parent)
     factor_ = makeField(this, TCalcSettings::FixedPlantFactorFormat, TCalcSettings::FixedPlantFactorLow,
                         TCalcSettings::FixedPlantFactorHigh, "FactorEdit");
 
+    scheme_ = new QComboBox(this);
+    scheme_->setObjectName("SchemeBox");
+    for (TSolveScheme s : {TSolveScheme::Classic, TSolveScheme::Accurate})
+        scheme_->addItem(QString::fromLatin1(SchemeName(s)), static_cast<int>(s));
+    scheme_->setItemData(0, tr("One explicit step of 0.1 h per hour, marched day after day (the results of stored rooms)"),
+                         Qt::ToolTipRole);
+    scheme_->setItemData(1, tr("The periodic day of the same network solved exactly, every capacity kept"),
+                         Qt::ToolTipRole);
+
     auto *form = new QFormLayout;
     form->addRow(tr("Maximum iterations (days)"), maxIts_);
     form->addRow(tr("Tolerance (°C or kW)"), tolerance_);
     form->addRow(tr("Fixed plant factor"), factor_);
+    form->addRow(tr("Solve scheme"), scheme_);
 
     auto *notice = new QLabel(QString::fromUtf8(TCalcSettings::Notice), this);
     notice->setObjectName("NoticePanel");
@@ -70,6 +81,7 @@ void TCalcSettingsForm::SetValues(const TCalcSettings &settings)
     maxIts_->SetValue(settings.MaxIts);
     tolerance_->SetValue(settings.Tolerance);
     factor_->SetValue(settings.FixedPlantFactor);
+    scheme_->setCurrentIndex(scheme_->findData(static_cast<int>(settings.Scheme)));
 }
 
 TCalcSettings TCalcSettingsForm::Values() const
@@ -80,6 +92,7 @@ TCalcSettings TCalcSettingsForm::Values() const
     s.Tolerance = std::clamp(tolerance_->Value(), TCalcSettings::ToleranceLow, TCalcSettings::ToleranceHigh);
     s.FixedPlantFactor =
         std::clamp(factor_->Value(), TCalcSettings::FixedPlantFactorLow, TCalcSettings::FixedPlantFactorHigh);
+    s.Scheme = static_cast<TSolveScheme>(scheme_->currentData().toInt());
     return s;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// The "Calculation Settings" window: iteration limit, tolerance and the fixed plant's share
-// of the peak, kept in the program's settings store.
+// The "Calculation Settings" window: iteration limit, tolerance, the fixed plant's share of
+// the peak and the solve scheme, kept in the program's settings store.
 #include <QDialog>
 
 #include "engine/CalcSettings.h"
 
+class QComboBox;
 class TFmtEdit;
 class TSettingsStore;
 
@@ -18,9 +19,9 @@ public:
     // The values shown (each held to its limits).
     TCalcSettings Values() const;
 
-    // Reset: 500, 1e-5 and 0.68.
+    // Reset: 500, 1e-5, 0.68 and Classic.
     void Reset();
-    // Write: stores the three values and closes with OK.
+    // Write: stores the values and closes with OK.
     void Write();
 
     // Loads from the program's store and shows the window modally; true when written.
@@ -29,10 +30,12 @@ public:
     TFmtEdit *MaxItsEdit() const { return maxIts_; }
     TFmtEdit *ToleranceEdit() const { return tolerance_; }
     TFmtEdit *FactorEdit() const { return factor_; }
+    QComboBox *SchemeBox() const { return scheme_; }
 
 private:
     TFmtEdit *maxIts_;
     TFmtEdit *tolerance_;
     TFmtEdit *factor_;
+    QComboBox *scheme_;
     TSettingsStore *store_ = nullptr;
 };

@@ -70,7 +70,17 @@ void TMainForm::createActions()
          {},
          nullptr,
          nullptr,
-         [this] { CommitPendingEdit(), calcSettings_->Execute(TSettingsStore::Program()); }},
+         [this] {
+             CommitPendingEdit();
+             if (!calcSettings_->Execute(TSettingsStore::Program()))
+                 return;
+             // results of the other scheme no longer stand for the room
+             const TSolveScheme scheme = TCalcSettings::Load(TSettingsStore::Program()).Scheme;
+             if (Document().Scheme() != scheme && Document().IsSolved()) {
+                 Document().SetScheme(scheme);
+                 session_->Notify(TDocChange::Results);
+             }
+         }},
         {"ActionViewChart",
          "&Temperature && HeatLoad Chart",
          "View",
