@@ -3,6 +3,8 @@
 // round trips through every property pair.
 #include "psychro/hygrolib/hygrolib.h"
 
+#include "psychro/hygrolib/MoistAirEquations.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -220,6 +222,78 @@ TEST(HygroLib, SingleValueFunctions)
     EXPECT_NEAR(Humidity(101.325, 30.0, s.Enthalpy, HYGRO_DB_H), s.Humidity, 1e-12);
     EXPECT_NEAR(Enthalpy(101.325, 30.0, s.Humidity, HYGRO_DB_W), s.Enthalpy, 1e-12);
     EXPECT_EQ(PsyStatus(), 0);
+}
+
+// Enthalpy, Humidity and WetBulb work out only their own figure; they settle a state exactly
+// as SetState does, so they give its figures to the last bit, and its status, for every pair
+// code, sound input and unsound alike.
+TEST(HygroLib, SinglePropertyFunctionsGiveTheFullStatesFigures)
+{
+    const int codes[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 25, 26, 28, 29, 30, 31, 32};
+    std::vector<TMoistAirState> bases;
+    for (double P : {60.0, 101.325, 130.0})
+        for (double t : {-50.0, -20.0, -1.0, 0.0, 0.5, 3.0, 15.0, 24.0, 30.0, 50.0, 70.0, 85.0})
+            for (double rh : {0.0, 0.05, 0.35, 0.7, 1.0}) {
+                if (rh * RefPws(t) > 0.8 * P)
+                    continue;
+                bases.push_back(Make(P, t, rh, HYGRO_DB_RH));
+            }
+    int compared = 0;
+    for (const TMoistAirState &base : bases)
+        for (int code : codes)
+            for (double nudge : {1.0, 1.3, 0.6}) { // the second value moved: unsound states too
+                double a, b;
+                PairValues(base, code, &a, &b);
+                b *= nudge;
+                const double P = base.Pressure;
+                SCOPED_TRACE(testing::Message() << "P=" << P << " code " << code << " a=" << a << " b=" << b);
+                const TMoistAirState full = Make(P, a, b, code);
+                const int status = PsyStatus();
+                EXPECT_EQ(Enthalpy(P, a, b, code), full.Enthalpy);
+                EXPECT_EQ(PsyStatus(), status);
+                EXPECT_EQ(Humidity(P, a, b, code), full.Humidity);
+                EXPECT_EQ(PsyStatus(), status);
+                EXPECT_EQ(WetBulb(P, a, b, code), full.WetBulb);
+                EXPECT_EQ(PsyStatus(), status);
+                ++compared;
+            }
+    EXPECT_GT(compared, 10000);
+}
+
+// The dew point comes from a piecewise fit of the inverse saturation curve instead of a
+// Newton search; over the whole range of the equations and across the triple point the two
+// agree far inside 1e-9 K, and the states' dew and wet bulbs stay the roots of the
+// Handbook's equations.
+TEST(HygroLib, DewPointFitAgreesWithTheSearch)
+{
+    double worst = 0.0;
+    for (double t = -103.0; t <= 207.0; t += 0.00937) {
+        const double p = hygro::SatPressureAt(t);
+        worst = std::fmax(worst, std::fabs(hygro::TempAtSatPressure(p) - hygro::TempAtSatPressureBySearch(p)));
+    }
+    for (double t = -1e-5; t <= 0.02; t += 1e-7) { // both sides of the triple point
+        const double p = hygro::SatPressureAt(t);
+        worst = std::fmax(worst, std::fabs(hygro::TempAtSatPressure(p) - hygro::TempAtSatPressureBySearch(p)));
+    }
+    EXPECT_LT(worst, 1e-10);
+    // Beyond the fit (far outside what air can be) the search answers alone.
+    for (double p : {1e-9, 1e-7, 3e3, 1e5})
+        EXPECT_EQ(hygro::TempAtSatPressure(p), hygro::TempAtSatPressureBySearch(p)) << p;
+
+    for (double P : {60.0, 101.325})
+        for (double t : {-40.0, -5.0, 2.0, 8.0, 24.0, 46.0, 80.0})
+            for (double rh : {0.1, 0.35, 0.6, 0.9}) {
+                SCOPED_TRACE(testing::Message() << "P=" << P << " t=" << t << " rh=" << rh);
+                const TMoistAirState s = Make(P, t, rh, HYGRO_DB_RH);
+                ASSERT_EQ(PsyStatus(), 0);
+                const double td = Bisect([&](double x) { return RefPws(x) - s.VapourPressure; }, -120.0, t + 1.0);
+                EXPECT_NEAR(s.DewPoint, td, 1e-9);
+                // The wet bulb's root of eq. 33 (at or above 0 degC when it has one) or else eq. 35.
+                auto excess = [&](double x) { return RefWFromWetBulb(t, x, P) - s.Humidity; };
+                const bool water = t >= 0.0 && excess(0.0) <= 0.0;
+                const double tw = water ? Bisect(excess, 0.0, t) : Bisect(excess, td - 1.0, std::fmin(t, -1e-12));
+                EXPECT_NEAR(s.WetBulb, tw, 1e-9);
+            }
 }
 
 // Infeasible input never gives NaN: a finite state and a status.
