@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 
 using namespace hygro;
 
@@ -25,6 +27,40 @@ void Fail(int code)
 }
 
 bool Finite(double x) { return std::isfinite(x); }
+
+constexpr double kNoAnswer = std::numeric_limits<double>::quiet_NaN();
+
+// The codes of the pair table (hygrolib.h), one bit each.
+constexpr unsigned long long PairCodeBits()
+{
+    unsigned long long bits = 0;
+    for (int code : {HYGRO_DB_WB, HYGRO_DB_H,  HYGRO_DB_W,  HYGRO_DB_RH, HYGRO_DB_TD, HYGRO_DB_PV, HYGRO_DB_RHO,
+                     HYGRO_WB_H,  HYGRO_WB_W,  HYGRO_WB_RH, HYGRO_WB_TD, HYGRO_WB_PV, HYGRO_WB_PS, HYGRO_WB_RHO,
+                     HYGRO_H_W,   HYGRO_H_RH,  HYGRO_H_TD,  HYGRO_H_PV,  HYGRO_H_PS,  HYGRO_W_RH,  HYGRO_W_PS,
+                     HYGRO_RH_TD, HYGRO_RH_PV, HYGRO_RH_PS, HYGRO_TD_PS, HYGRO_PV_PS})
+        bits |= 1ULL << code;
+    return bits;
+}
+
+bool KnownPair(int code)
+{
+    constexpr unsigned long long kBits = PairCodeBits();
+    return code >= 0 && code < 64 && ((kBits >> code) & 1ULL) != 0;
+}
+
+// The checks before any state is worked out: a call that fails them gets no answer.
+bool Answerable(double P, double a, double b, int code)
+{
+    if (!KnownPair(code)) {
+        Fail(HYGRO_BAD_PAIR);
+        return false;
+    }
+    if (!Finite(P) || !Finite(a) || !Finite(b)) {
+        Fail(HYGRO_NOT_FINITE);
+        return false;
+    }
+    return true;
+}
 
 double CheckedPressure(double P)
 {
@@ -467,17 +503,6 @@ double SaturationTempAtEnthalpy(double h, double P)
     return SolveBrent([&](double t) { return SatEnthalpyAt(t, P) - h; }, lo, top, flo, fhi, 1e-12);
 }
 
-void SafeCopyDefault(TMoistAirState *out)
-{
-    TPrimary s;
-    s.t = 20.0;
-    s.W = 0.0;
-    const int saved = g_status;
-    Complete(out, kDefaultPressure, s);
-    g_status = saved;
-    out->FlowWeight = 0.0;
-}
-
 } // namespace
 
 extern "C" {
@@ -489,6 +514,8 @@ HYGRO_API void SetState(TMoistAirState *out, double pressure, double first, doub
         Fail(HYGRO_BAD_ARGUMENT);
         return;
     }
+    if (!Answerable(pressure, first, second, pairCode))
+        return;
     Solve(out, pressure, first, second, pairCode);
     out->FlowWeight = 1.0;
 }
@@ -498,18 +525,16 @@ HYGRO_API void AirState(TMoistAirState *out, const TMoistAirState *in, int pairC
     g_status = HYGRO_OK;
     if (!out || !in) {
         Fail(HYGRO_BAD_ARGUMENT);
-        if (out)
-            SafeCopyDefault(out);
         return;
     }
     const TMoistAirState src = *in; // out may alias in
     double a = 0.0, b = 0.0;
     if (!PairValues(src, pairCode, &a, &b)) {
         Fail(HYGRO_BAD_PAIR);
-        a = src.DryBulb;
-        b = src.WetBulb;
-        pairCode = HYGRO_DB_WB;
+        return;
     }
+    if (!Answerable(src.Pressure, a, b, pairCode))
+        return;
     Solve(out, src.Pressure, a, b, pairCode);
     out->FlowWeight = Finite(src.FlowWeight) ? src.FlowWeight : 0.0;
 }
@@ -520,6 +545,8 @@ HYGRO_API void AirState(TMoistAirState *out, const TMoistAirState *in, int pairC
 HYGRO_API double WetBulb(double pressure, double first, double second, int pairCode)
 {
     g_status = HYGRO_OK;
+    if (!Answerable(pressure, first, second, pairCode))
+        return kNoAnswer;
     const double P = CheckedPressure(pressure);
     const TPrimary s = SolvePair(P, first, second, pairCode);
     const TSettled v = Settle(P, s);
@@ -529,6 +556,8 @@ HYGRO_API double WetBulb(double pressure, double first, double second, int pairC
 HYGRO_API double Humidity(double pressure, double first, double second, int pairCode)
 {
     g_status = HYGRO_OK;
+    if (!Answerable(pressure, first, second, pairCode))
+        return kNoAnswer;
     const double P = CheckedPressure(pressure);
     return Settle(P, SolvePair(P, first, second, pairCode)).W;
 }
@@ -536,6 +565,8 @@ HYGRO_API double Humidity(double pressure, double first, double second, int pair
 HYGRO_API double Enthalpy(double pressure, double first, double second, int pairCode)
 {
     g_status = HYGRO_OK;
+    if (!Answerable(pressure, first, second, pairCode))
+        return kNoAnswer;
     const double P = CheckedPressure(pressure);
     const TSettled v = Settle(P, SolvePair(P, first, second, pairCode));
     return MoistEnthalpy(v.t, v.W);
@@ -544,20 +575,18 @@ HYGRO_API double Enthalpy(double pressure, double first, double second, int pair
 HYGRO_API void MixFlows(TMoistAirState *out, const TMoistAirState *states, int highestIndex)
 {
     g_status = HYGRO_OK;
-    if (!out)
+    if (!out || !states || highestIndex < 0)
         return Fail(HYGRO_BAD_ARGUMENT);
-    if (!states || highestIndex < 0) {
-        Fail(HYGRO_BAD_ARGUMENT);
-        return SafeCopyDefault(out);
-    }
     double sw = 0.0, sp = 0.0, sW = 0.0, sh = 0.0;
     bool badWeight = false;
     for (int i = 0; i <= highestIndex; ++i) {
-        const double w = states[i].FlowWeight;
-        if (!Finite(w) || w < 0.0)
+        const TMoistAirState &s = states[i];
+        if (!Finite(s.FlowWeight) || !Finite(s.Pressure) || !Finite(s.Humidity) || !Finite(s.Enthalpy))
+            return Fail(HYGRO_NOT_FINITE);
+        if (s.FlowWeight < 0.0)
             badWeight = true;
         else
-            sw += w;
+            sw += s.FlowWeight;
     }
     const bool equal = badWeight || !(sw > 0.0);
     if (equal) {
@@ -579,21 +608,15 @@ HYGRO_API void LeavingState(TMoistAirState *out, TMoistAirState inlet, int flag,
                             double bypassFactor, double *adp)
 {
     g_status = HYGRO_OK;
-    if (!out || !adp) {
-        Fail(HYGRO_BAD_ARGUMENT);
-        if (out)
-            SafeCopyDefault(out);
-        return;
-    }
+    if (!out || !adp)
+        return Fail(HYGRO_BAD_ARGUMENT);
+    const double hin = inlet.Enthalpy, Win = inlet.Humidity;
+    const bool cooling = enthalpyChange < 0.0;
+    if (!Finite(inlet.Pressure) || !Finite(hin) || !Finite(Win) || !Finite(enthalpyChange) ||
+        (cooling && flag == 1 && !Finite(bypassFactor)) || (cooling && flag != 1 && !Finite(*adp)))
+        return Fail(HYGRO_NOT_FINITE);
     const double P = CheckedPressure(inlet.Pressure);
     const double weight = Finite(inlet.FlowWeight) ? inlet.FlowWeight : 0.0;
-    const double hin = inlet.Enthalpy, Win = inlet.Humidity;
-    if (!Finite(hin) || !Finite(Win) || !Finite(enthalpyChange)) {
-        Fail(HYGRO_BAD_ARGUMENT);
-        SafeCopyDefault(out);
-        out->FlowWeight = weight;
-        return;
-    }
     const double hout = hin + enthalpyChange;
     if (enthalpyChange >= 0.0) {
         Solve(out, P, hout, Win, HYGRO_H_W);
@@ -602,7 +625,7 @@ HYGRO_API void LeavingState(TMoistAirState *out, TMoistAirState inlet, int flag,
     }
     double tadp;
     if (flag == 1) {
-        const double bf = Finite(bypassFactor) ? bypassFactor : -1.0;
+        const double bf = bypassFactor;
         if (bf < 0.0 || bf >= 1.0) {
             Fail(HYGRO_BAD_ARGUMENT);
             Solve(out, P, hout, Win, HYGRO_H_W);
@@ -612,12 +635,7 @@ HYGRO_API void LeavingState(TMoistAirState *out, TMoistAirState inlet, int flag,
         // leaving = adp + bf (inlet - adp)  =>  h_adp = h_in + dh / (1 - bf)
         tadp = SaturationTempAtEnthalpy(hin + enthalpyChange / (1.0 - bf), P);
     } else {
-        if (Finite(*adp)) {
-            tadp = CheckedTemp(*adp);
-        } else {
-            Fail(HYGRO_BAD_ARGUMENT);
-            tadp = Finite(inlet.DewPoint) ? CheckedTemp(inlet.DewPoint) : 0.0;
-        }
+        tadp = CheckedTemp(*adp);
     }
     const double hadp = SatEnthalpyAt(tadp, P);
     const double Wadp = SatHumidityAt(tadp, P);
@@ -644,15 +662,17 @@ HYGRO_API void LeavingState(TMoistAirState *out, TMoistAirState inlet, int flag,
 HYGRO_API double ApparatusDewPoint(TMoistAirState inlet, TMoistAirState outlet, double *bypassFactor)
 {
     g_status = HYGRO_OK;
-    double bfStore = 0.0;
-    double *bf = bypassFactor ? bypassFactor : &bfStore;
-    const double P = CheckedPressure(outlet.Pressure);
-    const double h1 = inlet.Enthalpy, W1 = inlet.Humidity, h2 = outlet.Enthalpy, W2 = outlet.Humidity;
-    if (!Finite(h1) || !Finite(W1) || !Finite(h2) || !Finite(W2) || !bypassFactor) {
+    if (!bypassFactor) {
         Fail(HYGRO_BAD_ARGUMENT);
-        *bf = 1.0;
-        return Finite(outlet.DewPoint) ? outlet.DewPoint : 0.0;
+        return kNoAnswer;
     }
+    double *bf = bypassFactor;
+    const double h1 = inlet.Enthalpy, W1 = inlet.Humidity, h2 = outlet.Enthalpy, W2 = outlet.Humidity;
+    if (!Finite(outlet.Pressure) || !Finite(h1) || !Finite(W1) || !Finite(h2) || !Finite(W2)) {
+        Fail(HYGRO_NOT_FINITE);
+        return kNoAnswer;
+    }
+    const double P = CheckedPressure(outlet.Pressure);
     const double dh = h2 - h1, dW = W2 - W1;
     // Points on the line: lambda = 0 at the inlet, 1 at the outlet, beyond 1 towards the ADP.
     // excess(lambda) = W - Ws(t) at the point; it changes sign where the line meets saturation.
@@ -718,9 +738,13 @@ HYGRO_API double HeatCapacity(double waterTemperature)
     // cp = a + b t + c t^1.5 + d t^2 + e t^2.5 (kJ/(kg K), t in degC, 0..130 degC), the
     // fit to the specific heat of liquid water at 1 bar used in water-supply practice.
     double t = waterTemperature;
-    if (!Finite(t) || t < 0.0 || t > 130.0) {
+    if (!Finite(t)) {
+        Fail(HYGRO_NOT_FINITE);
+        return kNoAnswer;
+    }
+    if (t < 0.0 || t > 130.0) {
         Fail(HYGRO_OUT_OF_RANGE);
-        t = Finite(t) ? std::clamp(t, 0.0, 130.0) : 20.0;
+        t = std::clamp(t, 0.0, 130.0);
     }
     const double r = std::sqrt(t);
     return 4.2174356 - 0.0056181625 * t + 0.0012992528 * t * r - 0.00011535353 * t * t + 4.14964e-06 * t * t * r;
@@ -730,7 +754,11 @@ HYGRO_API double Altitude(double pressure)
 {
     g_status = HYGRO_OK;
     // ASHRAE Handbook - Fundamentals (2017) ch. 1 eq. 3, solved for Z.
-    if (!Finite(pressure) || pressure <= 0.0) {
+    if (!Finite(pressure)) {
+        Fail(HYGRO_NOT_FINITE);
+        return kNoAnswer;
+    }
+    if (pressure <= 0.0) {
         Fail(HYGRO_BAD_PRESSURE);
         return 0.0;
     }
@@ -742,9 +770,13 @@ HYGRO_API double AtmPressure(double altitude)
     g_status = HYGRO_OK;
     // ASHRAE Handbook - Fundamentals (2017) ch. 1 eq. 3, valid to 11 000 m.
     double z = altitude;
-    if (!Finite(z) || z < -5000.0 || z > 11000.0) {
+    if (!Finite(z)) {
+        Fail(HYGRO_NOT_FINITE);
+        return kNoAnswer;
+    }
+    if (z < -5000.0 || z > 11000.0) {
         Fail(HYGRO_OUT_OF_RANGE);
-        z = Finite(z) ? std::clamp(z, -5000.0, 11000.0) : 0.0;
+        z = std::clamp(z, -5000.0, 11000.0);
     }
     return 101.325 * std::pow(1.0 - 2.25577e-5 * z, 5.2559);
 }
