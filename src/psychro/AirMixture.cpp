@@ -47,14 +47,19 @@ void TAirMixture::Select(int item)
 void TAirMixture::Calculate()
 {
     std::vector<TMoistAirState> states;
-    for (const TItem &item : items_) {
-        if (!item.Checked)
-            continue;
-        TMoistAirState s = StateFromText(item.State, 0.5, Pressure);
-        s.FlowWeight = item.Flow;
-        states.push_back(s);
-    }
     mixtureText_.clear();
+    try {
+        for (const TItem &item : items_) {
+            if (!item.Checked)
+                continue;
+            TMoistAirState s = StateFromText(item.State, 0.5, Pressure);
+            s.FlowWeight = item.Flow;
+            states.push_back(s);
+        }
+    } catch (const std::exception &e) { // a pressure that is not a number
+        status_ = e.what();
+        return;
+    }
     if (states.empty()) {
         status_ = "No AirStates Selected...";
         return;
@@ -73,7 +78,12 @@ std::string TAirMixture::Details(int item) const
 {
     if (item < 0 || item >= static_cast<int>(items_.size()))
         return {};
-    const TMoistAirState s = StateFromText(items_[static_cast<std::size_t>(item)].State, 0.5, Pressure);
+    TMoistAirState s;
+    try {
+        s = StateFromText(items_[static_cast<std::size_t>(item)].State, 0.5, Pressure);
+    } catch (const std::exception &) {
+        return {};
+    }
     return Format("Ha=%0.1f kJ/kg, Wa=%0.1f g/kg, Rh=%0.1f %%, Td=%0.1f °C, ro=%0.4f kg/m³, Cp=%0.3f kJ/kgK",
                   s.Enthalpy, s.Humidity * 1000, s.RelHumidity * 100, s.DewPoint, s.Density, s.SpecificHeat);
 }

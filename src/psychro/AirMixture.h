@@ -35,7 +35,8 @@ public:
     // flows and mixed; the mixture text is "%0.1f/%0.1f" and the status "Ready...". With no
     // checked item the mixture text is empty and the status "No AirStates Selected...". A
     // mixture the library cannot form (all flows zero) empties the text; the status gives
-    // the state check's message.
+    // the state check's message. A pressure that is not a number empties the text with the
+    // status "Invalid air state".
     void Calculate();
 
     const std::vector<TItem> &Items() const { return items_; }
@@ -45,7 +46,8 @@ public:
     const std::string &Status() const { return status_; }
 
     // "Ha=%0.1f kJ/kg, Wa=%0.1f g/kg, Rh=%0.1f %%, Td=%0.1f °C, ro=%0.4f kg/m³, Cp=%0.3f
-    // kJ/kgK" of an item's state at the pressure; empty for no item.
+    // kJ/kgK" of an item's state at the pressure; empty for no item, or when the pressure is
+    // not a number.
     std::string Details(int item) const;
 
 private:

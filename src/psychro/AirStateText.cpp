@@ -20,7 +20,20 @@ bool AllFinite(const TMoistAirState &s)
     return true;
 }
 
+// The state the library just wrote, or the error when it wrote none.
+void RequireAnswer()
+{
+    if (PsyGaveNoAnswer())
+        throw EAirStateError("Invalid air state");
+}
+
 } // namespace
+
+bool PsyGaveNoAnswer()
+{
+    const int status = PsyStatus();
+    return status == HYGRO_NOT_FINITE || status == HYGRO_BAD_PAIR || status == HYGRO_BAD_ARGUMENT;
+}
 
 TMoistAirState StateFromText(std::string_view text, double defaultRH, double P)
 {
@@ -36,6 +49,7 @@ TMoistAirState StateFromText(std::string_view text, double defaultRH, double P)
     }
     TMoistAirState s;
     SetState(&s, P, db, wb, HYGRO_DB_WB);
+    RequireAnswer();
     return s;
 }
 
@@ -60,6 +74,7 @@ std::string NormaliseStateText(double dryBulb, double defaultRH, double P)
 {
     TMoistAirState s;
     SetState(&s, P, dryBulb, defaultRH, HYGRO_DB_RH);
+    RequireAnswer();
     return StateToText(s, "%0.1f");
 }
 
@@ -93,14 +108,13 @@ bool IsValidState(const TMoistAirState &s)
 
 void SolveState(TMoistAirState &s, int pairCode)
 {
-    TMoistAirState result;
+    TMoistAirState result{};
     try {
         AirState(&result, &s, pairCode);
     } catch (...) {
         throw EAirStateError("Invalid air state");
     }
-    const int status = PsyStatus();
-    if (status == HYGRO_BAD_PAIR || status == HYGRO_BAD_ARGUMENT || !AllFinite(result))
+    if (PsyGaveNoAnswer() || !AllFinite(result))
         throw EAirStateError("Invalid air state");
     // The solved state replaces the old one even when it fails the check: the caller
     // shows the message and keeps its own last valid state.

@@ -14,10 +14,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// True when the psychrometrics library's last SetState, AirState, WetBulb, Humidity or
+// Enthalpy gave no answer and wrote nothing (an argument that is not a finite number, a
+// pair code outside the table, a null record: see hygrolib.h).
+bool PsyGaveNoAnswer();
+
 // The complete state of "db/wb" or "db" at pressure P (kPa). The dry bulb is clamped to
 // -60..99; a wet bulb above the dry bulb is lowered to it, one below the wet bulb at 1 %
 // relative humidity raised to that. A lone dry bulb takes the relative humidity
-// defaultRH (fraction). A text that is not a number throws EConvertError.
+// defaultRH (fraction). A text that is not a number throws EConvertError; a pressure, or a
+// default relative humidity a lone dry bulb needs, that is not a finite number throws
+// EAirStateError("Invalid air state").
 TMoistAirState StateFromText(std::string_view text, double defaultRH, double P);
 
 // The two values in fmt (a Format pattern for one float) joined by "/".
@@ -26,7 +33,8 @@ std::string PairToText(std::string_view fmt, double first, double second);
 std::string StateToText(const TMoistAirState &s, std::string_view fmt);
 
 // "%0.1f/%0.1f" of the dry and wet bulb of a typed state (as StateFromText when the text
-// has a "/", else a dry bulb at defaultRH) or of a dry bulb value.
+// has a "/", else a dry bulb at defaultRH) or of a dry bulb value. Throws as StateFromText,
+// and EAirStateError("Invalid air state") for a dry bulb that is not a finite number.
 std::string NormaliseStateText(std::string_view text, double defaultRH, double P);
 std::string NormaliseStateText(double dryBulb, double defaultRH, double P);
 

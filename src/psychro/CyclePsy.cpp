@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "psychro/AirStateText.h"
 #include "psychro/MoistAir.h"
 
 namespace {
@@ -14,6 +15,14 @@ double checked(double v)
     if (!std::isfinite(v))
         throw std::domain_error("cycle arithmetic failed");
     return v;
+}
+
+// So does a state the psychrometrics library could give no answer for (a value of the
+// room or the design air that is not a number).
+void answered()
+{
+    if (PsyGaveNoAnswer())
+        throw std::domain_error("cycle state has no answer");
 }
 
 bool saturated(const TMoistAirState &s) { return s.WetBulb >= s.DryBulb; }
@@ -45,6 +54,7 @@ TMoistAirState LineIntersection(const TMoistAirState &a, const TMoistAirState &b
         SetState(&out, a.Pressure, 0, 0, HYGRO_DB_W);
     else
         SetState(&out, a.Pressure, t, W, HYGRO_DB_W);
+    answered();
     return out;
 }
 
@@ -77,6 +87,7 @@ TMoistAirState TCyclePsy::state(double first, double second, int pairCode) const
 {
     TMoistAirState s{};
     SetState(&s, Pressure, first, second, pairCode);
+    answered();
     return s;
 }
 
@@ -95,6 +106,7 @@ double TCyclePsy::LineHumidity(double t) const
 {
     const double h = LineEnthalpy(t);
     const double W = Humidity(Pressure, t, h, HYGRO_DB_H);
+    answered();
     // The library holds a point beyond saturation to the saturation curve; the supply
     // search must see how far beyond it the room line runs, so take the humidity ratio
     // that the enthalpy itself gives.
@@ -174,9 +186,11 @@ void TCyclePsy::Mix(double x)
     Return.FlowWeight = 1 - x;
     const TMoistAirState pair[2] = {Outdoor, Return};
     MixFlows(&Mixed, pair, 1);
+    answered();
     Mixed.DryBulb = Return.DryBulb + x * (Outdoor.DryBulb - Return.DryBulb);
     Mixed.Enthalpy = Return.Enthalpy + x * (Outdoor.Enthalpy - Return.Enthalpy);
     AirState(&Mixed, &Mixed, HYGRO_DB_H);
+    answered();
 }
 
 void TCyclePsy::Flows(double ts)

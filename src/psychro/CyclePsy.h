@@ -33,7 +33,8 @@ struct TCoilLineADP {
 
 // The intersection, in the (dry bulb, humidity ratio) plane, of the line through a and b
 // with the line through c and d, as a state at a's pressure (pair code db/W); (0, 0) when
-// it falls outside W in (0, 2) and t in (-200, 200).
+// it falls outside W in (0, 2) and t in (-200, 200). Throws std::domain_error when a's
+// pressure is not a finite number.
 TMoistAirState LineIntersection(const TMoistAirState &a, const TMoistAirState &b, const TMoistAirState &c,
                                 const TMoistAirState &d);
 
@@ -55,6 +56,9 @@ public:
     std::string StatusText();
 
     // ---- the steps of Solve, open for the plant designer's checks and for tests ----
+    // They throw std::domain_error where the arithmetic fails or the psychrometrics library
+    // has no answer for a state (a value that is not a finite number); Solve turns that into
+    // status 8.
     // Room condition line: enthalpy at t, dry bulb at h, humidity ratio at t.
     double LineEnthalpy(double t) const;
     double LineDryBulb(double h) const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "psychro/AirStateText.h"
 #include "psychro/hygrolib/MoistAirEquations.h"
 #include "psychro/hygrolib/hygrolib.h"
 
@@ -18,5 +19,7 @@ TEnthalpyDensity EnthalpyAndDensity(double pressure, double dryBulb, double rh)
     }
     TMoistAirState state;
     SetState(&state, pressure, dryBulb, rh, HYGRO_DB_RH);
+    if (PsyGaveNoAnswer())
+        return {std::nan(""), std::nan("")};
     return {state.Enthalpy, state.Density};
 }

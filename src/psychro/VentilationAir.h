@@ -9,5 +9,6 @@ struct TEnthalpyDensity {
 
 // Pressure kPa, dry bulb °C, relative humidity as a fraction. Inside the range where air
 // can exist (-100..200 °C, 0..1, vapour below the pressure) the figures come straight from
-// the moist-air equations; outside it SetState decides, with its corrections.
+// the moist-air equations; outside it SetState decides, with its corrections. An argument
+// that is not a finite number gives NaN figures: there is no state to stand for it.
 TEnthalpyDensity EnthalpyAndDensity(double pressure, double dryBulb, double rh);

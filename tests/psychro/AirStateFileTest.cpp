@@ -186,6 +186,14 @@ TEST(AirMixture, TwoItemsMixByFlow)
     EXPECT_EQ(m.Details(0).rfind("Ha=", 0), 0u);
     EXPECT_NE(m.Details(0).find(" %, Td="), std::string::npos);
 
+    // A pressure that is not a number has no states to mix.
+    m.Pressure = std::nan("");
+    m.Calculate();
+    EXPECT_EQ(m.MixtureText(), "");
+    EXPECT_EQ(m.Status(), "Invalid air state");
+    EXPECT_EQ(m.Details(0), "");
+    m.Pressure = 101.325;
+
     m.SetChecked(0, false);
     m.SetChecked(1, false);
     m.Calculate();

@@ -58,6 +58,18 @@ TEST(AirStateText, StateFromText)
 
     for (const char *bad : {"abc", "24/x", "", "/17", "24/"})
         EXPECT_THROW(StateFromText(bad, 0.5, kP), EConvertError) << bad;
+
+    // Numbers past the range of a double are clamped like any other; a pressure or default
+    // humidity that is not a number has no state.
+    EXPECT_EQ(StateFromText("1e999/20", 0.5, kP).DryBulb, 99.0);
+    EXPECT_NEAR(StateFromText("30/-1e999", 0.5, kP).RelHumidity, 0.01, 1e-6);
+    const double nan = std::nan("");
+    for (double P : {nan, HUGE_VAL}) {
+        EXPECT_THROW(StateFromText("24/17", 0.5, P), EAirStateError) << P;
+        EXPECT_THROW(StateFromText("24", 0.5, P), EAirStateError) << P;
+    }
+    EXPECT_THROW(StateFromText("24", nan, kP), EAirStateError);
+    EXPECT_NEAR(StateFromText("24/17", nan, kP).WetBulb, 17.0, 1e-9); // the default is not used
 }
 
 TEST(AirStateText, TextForms)
@@ -70,6 +82,9 @@ TEST(AirStateText, TextForms)
     EXPECT_EQ(fromNumber, NormaliseStateText(25.0, 0.5, kP));
     EXPECT_EQ(fromNumber, "25.0/" + FormatFixed(WetBulb(kP, 25.0, 0.5, HYGRO_DB_RH), 1));
     EXPECT_THROW(NormaliseStateText("warm", 0.5, kP), EConvertError);
+    EXPECT_THROW(NormaliseStateText("1e999", 0.5, kP), EAirStateError);
+    EXPECT_THROW(NormaliseStateText(std::nan(""), 0.5, kP), EAirStateError);
+    EXPECT_THROW(NormaliseStateText(25.0, 0.5, std::nan("")), EAirStateError);
 }
 
 TEST(AirStateText, CheckStateMessagesInOrder)
@@ -126,6 +141,19 @@ TEST(AirStateText, SolveState)
         EXPECT_STREQ(e.what(), "Invalid air state");
     }
     EXPECT_EQ(s.DryBulb, before.DryBulb);
+
+    // A property of the pair that is not a number: the same, and nothing changes.
+    before = s;
+    s.RelHumidity = std::nan("");
+    try {
+        SolveState(s, HYGRO_DB_RH);
+        FAIL() << "no error";
+    } catch (const EAirStateError &e) {
+        EXPECT_STREQ(e.what(), "Invalid air state");
+    }
+    EXPECT_EQ(s.DryBulb, before.DryBulb);
+    EXPECT_EQ(s.WetBulb, before.WetBulb);
+    s = before;
 
     // An infeasible pair: the library's status reaches the check's message.
     s.RelHumidity = 1.5;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,26 @@ TEST(CyclePsy, ZeroTotalLoadIsNoSolution)
     c.Solve(dbwb(32, 23), room, 0.3, 10, 0, 14, room);
     EXPECT_EQ(c.Status, csException);
     EXPECT_EQ(c.StatusText(), "No solution..");
+}
+
+// A value of the outdoor or room air that is not a number has no state: no solution, not a
+// cycle built on a made-up state.
+TEST(CyclePsy, NonFiniteAirIsNoSolution)
+{
+    const double nan = std::nan("");
+    const TMoistAirState room = dbwb(24, 17);
+    for (int field : {0, 1, 3, 4}) { // pressure, dry bulb, enthalpy, humidity ratio
+        SCOPED_TRACE(field);
+        TMoistAirState outdoor = dbwb(32, 23);
+        (&outdoor.Pressure)[field] = nan;
+        TCyclePsy c;
+        c.Solve(outdoor, room, 0.3, 10, 12, 14, room);
+        EXPECT_EQ(c.Status, csException);
+        EXPECT_EQ(c.StatusText(), "No solution..");
+    }
+    TMoistAirState a = dbW(30, 0.01);
+    a.Pressure = nan;
+    EXPECT_THROW(LineIntersection(a, dbW(10, 0.007), dbW(30, 0.008), dbW(12, 0.008)), std::domain_error);
 }
 
 TEST(CyclePsy, NegativeSensibleLoadGivesNoSupplyFlow)

@@ -3,9 +3,12 @@
 // round trips through every property pair.
 #include "psychro/hygrolib/hygrolib.h"
 
+#include "psychro/hygrolib/MoistAirEquations.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -222,10 +225,81 @@ TEST(HygroLib, SingleValueFunctions)
     EXPECT_EQ(PsyStatus(), 0);
 }
 
+// Enthalpy, Humidity and WetBulb work out only their own figure; they settle a state exactly
+// as SetState does, so they give its figures to the last bit, and its status, for every pair
+// code, sound input and unsound alike.
+TEST(HygroLib, SinglePropertyFunctionsGiveTheFullStatesFigures)
+{
+    const int codes[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 25, 26, 28, 29, 30, 31, 32};
+    std::vector<TMoistAirState> bases;
+    for (double P : {60.0, 101.325, 130.0})
+        for (double t : {-50.0, -20.0, -1.0, 0.0, 0.5, 3.0, 15.0, 24.0, 30.0, 50.0, 70.0, 85.0})
+            for (double rh : {0.0, 0.05, 0.35, 0.7, 1.0}) {
+                if (rh * RefPws(t) > 0.8 * P)
+                    continue;
+                bases.push_back(Make(P, t, rh, HYGRO_DB_RH));
+            }
+    int compared = 0;
+    for (const TMoistAirState &base : bases)
+        for (int code : codes)
+            for (double nudge : {1.0, 1.3, 0.6}) { // the second value moved: unsound states too
+                double a, b;
+                PairValues(base, code, &a, &b);
+                b *= nudge;
+                const double P = base.Pressure;
+                SCOPED_TRACE(testing::Message() << "P=" << P << " code " << code << " a=" << a << " b=" << b);
+                const TMoistAirState full = Make(P, a, b, code);
+                const int status = PsyStatus();
+                EXPECT_EQ(Enthalpy(P, a, b, code), full.Enthalpy);
+                EXPECT_EQ(PsyStatus(), status);
+                EXPECT_EQ(Humidity(P, a, b, code), full.Humidity);
+                EXPECT_EQ(PsyStatus(), status);
+                EXPECT_EQ(WetBulb(P, a, b, code), full.WetBulb);
+                EXPECT_EQ(PsyStatus(), status);
+                ++compared;
+            }
+    EXPECT_GT(compared, 10000);
+}
+
+// The dew point comes from a piecewise fit of the inverse saturation curve instead of a
+// Newton search; over the whole range of the equations and across the triple point the two
+// agree far inside 1e-9 K, and the states' dew and wet bulbs stay the roots of the
+// Handbook's equations.
+TEST(HygroLib, DewPointFitAgreesWithTheSearch)
+{
+    double worst = 0.0;
+    for (double t = -103.0; t <= 207.0; t += 0.00937) {
+        const double p = hygro::SatPressureAt(t);
+        worst = std::fmax(worst, std::fabs(hygro::TempAtSatPressure(p) - hygro::TempAtSatPressureBySearch(p)));
+    }
+    for (double t = -1e-5; t <= 0.02; t += 1e-7) { // both sides of the triple point
+        const double p = hygro::SatPressureAt(t);
+        worst = std::fmax(worst, std::fabs(hygro::TempAtSatPressure(p) - hygro::TempAtSatPressureBySearch(p)));
+    }
+    EXPECT_LT(worst, 1e-10);
+    // Beyond the fit (far outside what air can be) the search answers alone.
+    for (double p : {1e-9, 1e-7, 3e3, 1e5})
+        EXPECT_EQ(hygro::TempAtSatPressure(p), hygro::TempAtSatPressureBySearch(p)) << p;
+
+    for (double P : {60.0, 101.325})
+        for (double t : {-40.0, -5.0, 2.0, 8.0, 24.0, 46.0, 80.0})
+            for (double rh : {0.1, 0.35, 0.6, 0.9}) {
+                SCOPED_TRACE(testing::Message() << "P=" << P << " t=" << t << " rh=" << rh);
+                const TMoistAirState s = Make(P, t, rh, HYGRO_DB_RH);
+                ASSERT_EQ(PsyStatus(), 0);
+                const double td = Bisect([&](double x) { return RefPws(x) - s.VapourPressure; }, -120.0, t + 1.0);
+                EXPECT_NEAR(s.DewPoint, td, 1e-9);
+                // The wet bulb's root of eq. 33 (at or above 0 degC when it has one) or else eq. 35.
+                auto excess = [&](double x) { return RefWFromWetBulb(t, x, P) - s.Humidity; };
+                const bool water = t >= 0.0 && excess(0.0) <= 0.0;
+                const double tw = water ? Bisect(excess, 0.0, t) : Bisect(excess, td - 1.0, std::fmin(t, -1e-12));
+                EXPECT_NEAR(s.WetBulb, tw, 1e-9);
+            }
+}
+
 // Infeasible input never gives NaN: a finite state and a status.
 TEST(HygroLib, InfeasibleInputLeavesStatusAndFiniteState)
 {
-    const double nan = std::nan("");
     const struct {
         double P, a, b;
         int code;
@@ -240,12 +314,8 @@ TEST(HygroLib, InfeasibleInputLeavesStatusAndFiniteState)
         {101.325, -120.0, 0.5, HYGRO_DB_RH, "dry bulb below -100"},
         {101.325, 120.0, 0.9, HYGRO_DB_RH, "vapour pressure above barometric"},
         {60.0, 20.0, 90.0, HYGRO_WB_W, "wet bulb above boiling"},
-        {101.325, nan, 0.5, HYGRO_DB_RH, "NaN dry bulb"},
-        {101.325, 20.0, nan, HYGRO_DB_H, "NaN enthalpy"},
         {0.0, 20.0, 0.5, HYGRO_DB_RH, "zero pressure"},
-        {nan, 20.0, 0.5, HYGRO_DB_RH, "NaN pressure"},
-        {101.325, 20.0, 0.5, 6, "pair code 6"},
-        {101.325, 20.0, 0.5, 99, "pair code 99"},
+        {101.325, 1e300, 0.5, HYGRO_DB_RH, "huge dry bulb"},
         {101.325, 20.0, 0.0, HYGRO_W_RH, "RH 0 with a humidity"},
         {101.325, 0.01, 30.0, HYGRO_WB_RH, "RH above 1 with wet bulb"},
         {101.325, 10.0, 5.0, HYGRO_WB_RHO, "density no air has"},
@@ -268,8 +338,118 @@ TEST(HygroLib, InfeasibleInputLeavesStatusAndFiniteState)
     // The next good call clears the status.
     Make(101.325, 24.0, 17.0, HYGRO_DB_WB);
     EXPECT_EQ(PsyStatus(), 0);
+}
+
+// A call no state can stand for -- an argument that is not a number, a pair code outside
+// the table, a null pointer -- gets no answer: its own status, the output left as it was,
+// NaN for a number.
+TEST(HygroLib, CallWithoutAnAnswerWritesNothing)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const TMoistAirState good = Make(101.325, 24.0, 17.0, HYGRO_DB_WB);
+    TMoistAirState sentinel;
+    double *v = &sentinel.Pressure;
+    for (int i = 0; i < 15; ++i)
+        v[i] = -12345.0 - i;
+    auto untouched = [&](const TMoistAirState &s) { return std::memcmp(&s, &sentinel, sizeof s) == 0; };
+
+    const struct {
+        double P, a, b;
+        int code;
+        int status;
+    } calls[] = {
+        {101.325, nan, 0.5, HYGRO_DB_RH, HYGRO_NOT_FINITE},  {101.325, 20.0, nan, HYGRO_DB_H, HYGRO_NOT_FINITE},
+        {101.325, inf, 17.0, HYGRO_DB_WB, HYGRO_NOT_FINITE}, {101.325, 20.0, -inf, HYGRO_DB_WB, HYGRO_NOT_FINITE},
+        {nan, 20.0, 0.5, HYGRO_DB_RH, HYGRO_NOT_FINITE},     {inf, 20.0, 0.5, HYGRO_DB_RH, HYGRO_NOT_FINITE},
+        {101.325, 20.0, 0.5, 6, HYGRO_BAD_PAIR},             {101.325, 20.0, 0.5, 99, HYGRO_BAD_PAIR},
+        {101.325, 20.0, 0.5, -1, HYGRO_BAD_PAIR},            {101.325, 20.0, 0.5, 27, HYGRO_BAD_PAIR},
+    };
+    for (const auto &c : calls) {
+        SCOPED_TRACE(testing::Message() << "P=" << c.P << " a=" << c.a << " b=" << c.b << " code " << c.code);
+        TMoistAirState s = sentinel;
+        SetState(&s, c.P, c.a, c.b, c.code);
+        EXPECT_EQ(PsyStatus(), c.status);
+        EXPECT_TRUE(untouched(s));
+        EXPECT_TRUE(std::isnan(WetBulb(c.P, c.a, c.b, c.code)));
+        EXPECT_EQ(PsyStatus(), c.status);
+        EXPECT_TRUE(std::isnan(Humidity(c.P, c.a, c.b, c.code)));
+        EXPECT_TRUE(std::isnan(Enthalpy(c.P, c.a, c.b, c.code)));
+        EXPECT_EQ(PsyStatus(), c.status);
+    }
+    // AirState reads the pressure and the two values the pair names, nothing else.
+    TMoistAirState in = good;
+    in.Enthalpy = nan;
+    TMoistAirState s = sentinel;
+    AirState(&s, &in, HYGRO_DB_WB);
+    EXPECT_EQ(PsyStatus(), 0);
+    AirState(&s, &in, HYGRO_DB_H);
+    EXPECT_EQ(PsyStatus(), HYGRO_NOT_FINITE);
+    s = sentinel;
+    AirState(&s, &in, HYGRO_DB_H);
+    EXPECT_TRUE(untouched(s));
+    AirState(&s, &good, 6);
+    EXPECT_EQ(PsyStatus(), HYGRO_BAD_PAIR);
+    EXPECT_TRUE(untouched(s));
+    in = good;
+    in.Pressure = nan;
+    AirState(&in, &in, HYGRO_DB_WB); // in place: the record stays as it was
+    EXPECT_EQ(PsyStatus(), HYGRO_NOT_FINITE);
+    EXPECT_TRUE(std::isnan(in.Pressure));
+    EXPECT_EQ(in.DryBulb, good.DryBulb);
+
+    // Mixing, the coil line and the scalar functions.
+    TMoistAirState pair[2] = {good, good};
+    pair[1].Humidity = inf;
+    MixFlows(&s, pair, 1);
+    EXPECT_EQ(PsyStatus(), HYGRO_NOT_FINITE);
+    EXPECT_TRUE(untouched(s));
+    pair[1] = good;
+    pair[1].FlowWeight = nan;
+    MixFlows(&s, pair, 1);
+    EXPECT_EQ(PsyStatus(), HYGRO_NOT_FINITE);
+    EXPECT_TRUE(untouched(s));
+    MixFlows(&s, nullptr, 1);
+    EXPECT_EQ(PsyStatus(), HYGRO_BAD_ARGUMENT);
+    EXPECT_TRUE(untouched(s));
+
+    double adp = 9.0;
+    LeavingState(&s, good, 0, nan, 0.18, &adp);
+    EXPECT_EQ(PsyStatus(), HYGRO_NOT_FINITE);
+    EXPECT_TRUE(untouched(s));
+    EXPECT_EQ(adp, 9.0);
+    LeavingState(&s, good, 1, -10.0, nan, &adp);
+    EXPECT_EQ(PsyStatus(), HYGRO_NOT_FINITE);
+    EXPECT_TRUE(untouched(s));
+    adp = nan;
+    LeavingState(&s, good, 0, -10.0, 0.18, &adp);
+    EXPECT_EQ(PsyStatus(), HYGRO_NOT_FINITE);
+    EXPECT_TRUE(untouched(s));
+    LeavingState(&s, good, 0, 5.0, 0.18, &adp); // heating does not read the ADP
+    EXPECT_EQ(PsyStatus(), 0);
+    EXPECT_NEAR(s.Enthalpy, good.Enthalpy + 5.0, 1e-9);
+
+    TMoistAirState outlet = Make(101.325, 14.0, 12.0, HYGRO_DB_WB);
+    outlet.Enthalpy = nan;
+    double bf = 0.5;
+    EXPECT_TRUE(std::isnan(ApparatusDewPoint(good, outlet, &bf)));
+    EXPECT_EQ(PsyStatus(), HYGRO_NOT_FINITE);
+    EXPECT_EQ(bf, 0.5);
+    EXPECT_TRUE(std::isnan(ApparatusDewPoint(good, good, nullptr)));
+    EXPECT_EQ(PsyStatus(), HYGRO_BAD_ARGUMENT);
+
+    EXPECT_TRUE(std::isnan(HeatCapacity(nan)));
+    EXPECT_EQ(PsyStatus(), HYGRO_NOT_FINITE);
+    EXPECT_TRUE(std::isnan(Altitude(inf)));
+    EXPECT_EQ(PsyStatus(), HYGRO_NOT_FINITE);
+    EXPECT_TRUE(std::isnan(AtmPressure(nan)));
+    EXPECT_EQ(PsyStatus(), HYGRO_NOT_FINITE);
+
     SetState(nullptr, 101.325, 24.0, 17.0, HYGRO_DB_WB);
     EXPECT_EQ(PsyStatus(), HYGRO_BAD_ARGUMENT);
+    s = sentinel;
+    AirState(&s, nullptr, HYGRO_DB_WB);
+    EXPECT_EQ(PsyStatus(), HYGRO_BAD_ARGUMENT);
+    EXPECT_TRUE(untouched(s));
 }
 
 TEST(HygroLib, StatusIsPerThread)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <tuple>
+
 #include "psychro/VentilationAir.h"
 #include "psychro/hygrolib/hygrolib.h"
 
@@ -17,4 +20,16 @@ TEST(VentilationAir, SameFiguresAsTheCompleteState)
                 EXPECT_EQ(fast.Enthalpy, s.Enthalpy);
                 EXPECT_EQ(fast.Density, s.Density);
             }
+}
+
+// A value that is not a number gives no figures, not those of a made-up state.
+TEST(VentilationAir, NonFiniteInputGivesNaN)
+{
+    const double nan = std::nan("");
+    for (const auto &[p, t, rh] : {std::tuple{nan, 20.0, 0.5}, std::tuple{101.325, nan, 0.5},
+                                   std::tuple{101.325, 20.0, nan}, std::tuple{101.325, HUGE_VAL, 0.5}}) {
+        const TEnthalpyDensity v = EnthalpyAndDensity(p, t, rh);
+        EXPECT_TRUE(std::isnan(v.Enthalpy)) << p << " " << t << " " << rh;
+        EXPECT_TRUE(std::isnan(v.Density)) << p << " " << t << " " << rh;
+    }
 }

@@ -28,8 +28,11 @@ double LnSatPressure(double T, double *dlnp);
 // Saturation pressure in kPa at t degC.
 double SatPressureAt(double t);
 // Temperature (degC) at which the saturation pressure is p kPa (p > 0): the inverse of
-// eqs. 5 and 6 by Newton's method, converged to machine precision.
+// eqs. 5 and 6, within 1e-11 K (from -103 to 207 degC a piecewise fit of the inverse, beyond
+// that Newton's method).
 double TempAtSatPressure(double p);
+// The same by Newton's method alone, converged to about 1e-12 K.
+double TempAtSatPressureBySearch(double p);
 
 inline double HumidityFromVapour(double pv, double P) { return kMolarRatio * pv / (P - pv); }
 inline double VapourFromHumidity(double W, double P) { return P * W / (kMolarRatio + W); }
@@ -50,6 +53,10 @@ struct TWetBulbLine {
     double dB; // dB/dtw
 };
 TWetBulbLine WetBulbLine(double tw, double P);
+// The same line without the derivatives, from pws, the saturation pressure at tw (the same
+// A and B to the last bit).
+TWetBulbLine WetBulbLineFrom(double tw, double P, double pws);
+inline double HumidityOnLine(const TWetBulbLine &L, double t) { return (L.A - 1.006 * t) / (L.B + 1.86 * t); }
 // Humidity ratio of air at dry bulb t and thermodynamic wet bulb tw.
 double HumidityFromWetBulb(double t, double tw, double P);
 // Thermodynamic wet bulb of air at dry bulb t and humidity ratio W (0 <= W <= Ws(t)),
@@ -60,8 +67,11 @@ double WetBulbFromHumidity(double t, double W, double P, double td, double twMax
 
 // Dry-air transport properties from Sutherland's law (constants of F. M. White,
 // "Viscous Fluid Flow", table 1-2/1-3): conductivity in kW/(m K), viscosity in Pa s.
-double AirConductivity(double t);
-double AirViscosity(double t);
+struct TAirTransport {
+    double Conductivity;
+    double Viscosity;
+};
+TAirTransport AirTransport(double t);
 
 // Saturated air: humidity ratio and enthalpy at t.
 inline double SatHumidityAt(double t, double P) { return HumidityFromVapour(SatPressureAt(t), P); }

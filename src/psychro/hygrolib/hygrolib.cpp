@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 
 using namespace hygro;
 
@@ -25,6 +27,40 @@ void Fail(int code)
 }
 
 bool Finite(double x) { return std::isfinite(x); }
+
+constexpr double kNoAnswer = std::numeric_limits<double>::quiet_NaN();
+
+// The codes of the pair table (hygrolib.h), one bit each.
+constexpr unsigned long long PairCodeBits()
+{
+    unsigned long long bits = 0;
+    for (int code : {HYGRO_DB_WB, HYGRO_DB_H,  HYGRO_DB_W,  HYGRO_DB_RH, HYGRO_DB_TD, HYGRO_DB_PV, HYGRO_DB_RHO,
+                     HYGRO_WB_H,  HYGRO_WB_W,  HYGRO_WB_RH, HYGRO_WB_TD, HYGRO_WB_PV, HYGRO_WB_PS, HYGRO_WB_RHO,
+                     HYGRO_H_W,   HYGRO_H_RH,  HYGRO_H_TD,  HYGRO_H_PV,  HYGRO_H_PS,  HYGRO_W_RH,  HYGRO_W_PS,
+                     HYGRO_RH_TD, HYGRO_RH_PV, HYGRO_RH_PS, HYGRO_TD_PS, HYGRO_PV_PS})
+        bits |= 1ULL << code;
+    return bits;
+}
+
+bool KnownPair(int code)
+{
+    constexpr unsigned long long kBits = PairCodeBits();
+    return code >= 0 && code < 64 && ((kBits >> code) & 1ULL) != 0;
+}
+
+// The checks before any state is worked out: a call that fails them gets no answer.
+bool Answerable(double P, double a, double b, int code)
+{
+    if (!KnownPair(code)) {
+        Fail(HYGRO_BAD_PAIR);
+        return false;
+    }
+    if (!Finite(P) || !Finite(a) || !Finite(b)) {
+        Fail(HYGRO_NOT_FINITE);
+        return false;
+    }
+    return true;
+}
 
 double CheckedPressure(double P)
 {
@@ -64,13 +100,15 @@ double CheckedFraction(double rh)
 }
 
 // A wet bulb: a temperature of the equations below the boiling point at P, since the
-// wetted bulb holds saturated air.
-double CheckedWetBulb(double tw, double P)
+// wetted bulb holds saturated air. *pws := the saturation pressure at the wet bulb returned.
+double CheckedWetBulb(double tw, double P, double *pws)
 {
     tw = CheckedTemp(tw);
-    if (SatPressureAt(tw) >= P * (1.0 - 1e-9)) {
+    *pws = SatPressureAt(tw);
+    if (*pws >= P * (1.0 - 1e-9)) {
         Fail(HYGRO_OUT_OF_RANGE);
         tw = BoilingLimit(P) - 1e-6;
+        *pws = SatPressureAt(tw);
     }
     return tw;
 }
@@ -100,35 +138,29 @@ double HumidityFromVapourChecked(double pv, double P)
 
 double HumidityFromDewPoint(double td, double P) { return HumidityFromVapourChecked(SatPressureAt(CheckedTemp(td)), P); }
 
-// The two primary variables of a state; the wet bulb when the pair gave it.
+// The two primary variables of a state; the wet bulb when the pair gave it, and the
+// saturation pressure at the dry bulb when the pair needed it.
 struct TPrimary {
     double t = 0.0;
     double W = 0.0;
     double tw = 0.0;
     bool haveWetBulb = false;
+    double ps = 0.0;
+    bool havePs = false;
 };
 
 // Dry bulb from wet bulb and humidity ratio: the psychrometric equation is linear in t.
-double DryBulbFromWetBulbAndHumidity(double tw, double W, double P)
-{
-    const TWetBulbLine L = WetBulbLine(tw, P);
-    return (L.A - W * L.B) / (1.86 * W + 1.006);
-}
+double DryBulbFromWetBulbAndHumidity(const TWetBulbLine &L, double W) { return (L.A - W * L.B) / (1.86 * W + 1.006); }
 
 // Dry bulb from wet bulb and enthalpy: with W = (A - 1.006 t)/(B + 1.86 t) the
 // quadratic terms of h = 1.006 t + W (2501 + 1.86 t) cancel.
-double DryBulbFromWetBulbAndEnthalpy(double tw, double h, double P)
+double DryBulbFromWetBulbAndEnthalpy(const TWetBulbLine &L, double h)
 {
-    const TWetBulbLine L = WetBulbLine(tw, P);
     return (h * L.B - 2501.0 * L.A) / (1.006 * L.B + 1.86 * L.A - 1.006 * 2501.0 - 1.86 * h);
 }
 
-// Highest dry bulb that the wet bulb tw allows (where its humidity ratio reaches 0).
-double DryBulbAtZeroHumidity(double tw, double P)
-{
-    const TWetBulbLine L = WetBulbLine(tw, P);
-    return L.A / 1.006;
-}
+// Highest dry bulb that the wet bulb line allows (where its humidity ratio reaches 0).
+double DryBulbAtZeroHumidity(const TWetBulbLine &L) { return L.A / 1.006; }
 
 // Solves a one-variable equation in the dry bulb over [lo, hi], f decreasing or
 // increasing. When f does not change sign, an end where f is negligible against scale
@@ -153,11 +185,15 @@ TPrimary SolvePair(double P, double a, double b, int code)
     switch (code) {
     case HYGRO_DB_WB: {
         s.t = CheckedTemp(a);
-        s.tw = CheckedWetBulb(b, P);
+        double pws;
+        s.tw = CheckedWetBulb(b, P, &pws);
         if (b > s.t + kSlack)
             Fail(HYGRO_INFEASIBLE);
-        s.tw = std::min(s.tw, s.t);
-        s.W = HumidityFromWetBulb(s.t, s.tw, P);
+        if (s.tw > s.t) {
+            s.tw = s.t;
+            pws = SatPressureAt(s.t);
+        }
+        s.W = HumidityOnLine(WetBulbLineFrom(s.tw, P, pws), s.t);
         s.haveWetBulb = true;
         break;
     }
@@ -171,7 +207,9 @@ TPrimary SolvePair(double P, double a, double b, int code)
         break;
     case HYGRO_DB_RH:
         s.t = CheckedTemp(a);
-        s.W = HumidityFromVapourChecked(CheckedFraction(b) * SatPressureAt(s.t), P);
+        s.ps = SatPressureAt(s.t);
+        s.havePs = true;
+        s.W = HumidityFromVapourChecked(CheckedFraction(b) * s.ps, P);
         break;
     case HYGRO_DB_TD: {
         s.t = CheckedTemp(a);
@@ -193,39 +231,50 @@ TPrimary SolvePair(double P, double a, double b, int code)
         s.W = (Finite(k) && den < 0.0) ? (k - 1.0) / den : -1.0;
         break;
     }
-    case HYGRO_WB_H:
-        s.tw = CheckedWetBulb(a, P);
-        s.t = CheckedTemp(DryBulbFromWetBulbAndEnthalpy(s.tw, b, P));
-        s.W = HumidityFromWetBulb(s.t, s.tw, P);
+    case HYGRO_WB_H: {
+        double pws;
+        s.tw = CheckedWetBulb(a, P, &pws);
+        const TWetBulbLine L = WetBulbLineFrom(s.tw, P, pws);
+        s.t = CheckedTemp(DryBulbFromWetBulbAndEnthalpy(L, b));
+        s.W = HumidityOnLine(L, s.t);
         s.haveWetBulb = true;
         break;
+    }
     case HYGRO_WB_W:
     case HYGRO_WB_TD:
     case HYGRO_WB_PV: {
-        s.tw = CheckedWetBulb(a, P);
+        double pws;
+        s.tw = CheckedWetBulb(a, P, &pws);
         s.W = code == HYGRO_WB_W    ? b
               : code == HYGRO_WB_TD ? HumidityFromDewPoint(b, P)
                                     : HumidityFromVapourChecked(b, P);
         if (code == HYGRO_WB_TD && b > s.tw + kSlack)
             Fail(HYGRO_INFEASIBLE);
-        s.t = CheckedTemp(DryBulbFromWetBulbAndHumidity(s.tw, s.W, P));
+        s.t = CheckedTemp(DryBulbFromWetBulbAndHumidity(WetBulbLineFrom(s.tw, P, pws), s.W));
         s.haveWetBulb = true;
         break;
     }
-    case HYGRO_WB_PS:
+    case HYGRO_WB_PS: {
         s.t = TempFromSatPressure(b);
-        s.tw = CheckedWetBulb(a, P);
+        double pws;
+        s.tw = CheckedWetBulb(a, P, &pws);
         if (a > s.t + kSlack)
             Fail(HYGRO_INFEASIBLE);
-        s.tw = std::min(s.tw, s.t);
-        s.W = HumidityFromWetBulb(s.t, s.tw, P);
+        if (s.tw > s.t) {
+            s.tw = s.t;
+            pws = SatPressureAt(s.t);
+        }
+        s.W = HumidityOnLine(WetBulbLineFrom(s.tw, P, pws), s.t);
         s.haveWetBulb = true;
         break;
+    }
     case HYGRO_WB_RH:
     case HYGRO_WB_RHO: {
-        s.tw = CheckedWetBulb(a, P);
+        double pws;
+        s.tw = CheckedWetBulb(a, P, &pws);
         s.haveWetBulb = true;
-        double top = std::min(DryBulbAtZeroHumidity(s.tw, P), kTempHigh);
+        const TWetBulbLine L = WetBulbLineFrom(s.tw, P, pws);
+        double top = std::min(DryBulbAtZeroHumidity(L), kTempHigh);
         if (code == HYGRO_WB_RH) {
             const double rh = CheckedFraction(b);
             if (rh > 0.0 && rh * SatPressureAt(top) >= P)
@@ -234,16 +283,14 @@ TPrimary SolvePair(double P, double a, double b, int code)
                 s.t = s.tw;
             } else {
                 s.t = SolveDryBulb(
-                    [&](double t) {
-                        return HumidityFromWetBulb(t, s.tw, P) - HumidityFromVapour(rh * SatPressureAt(t), P);
-                    },
+                    [&](double t) { return HumidityOnLine(L, t) - HumidityFromVapour(rh * SatPressureAt(t), P); },
                     s.tw, std::max(top, s.tw), SatHumidityAt(s.tw, P) + 1e-12);
             }
         } else {
-            s.t = SolveDryBulb([&](double t) { return MoistDensity(t, HumidityFromWetBulb(t, s.tw, P), P) - b; },
-                               s.tw, std::max(top, s.tw), std::fabs(b) + 1e-12);
+            s.t = SolveDryBulb([&](double t) { return MoistDensity(t, HumidityOnLine(L, t), P) - b; }, s.tw,
+                               std::max(top, s.tw), std::fabs(b) + 1e-12);
         }
-        s.W = HumidityFromWetBulb(s.t, s.tw, P);
+        s.W = HumidityOnLine(L, s.t);
         break;
     }
     case HYGRO_H_W:
@@ -324,19 +371,29 @@ TPrimary SolvePair(double P, double a, double b, int code)
     return s;
 }
 
-// Fills every field of out from pressure, dry bulb and humidity ratio, after bringing
-// them into the region where air can exist (a status is left when they had to move).
-void Complete(TMoistAirState *out, double P, TPrimary s)
+// Dry bulb and humidity ratio brought into the region where air can exist (a status is
+// left when they had to move), with the saturation figures at the dry bulb.
+struct TSettled {
+    double t;
+    double W;
+    double ps;          // saturation pressure at t
+    double Ws;          // humidity ratio at saturation (HUGE_VAL above boiling)
+    bool canSaturate;   // t below the boiling point at P
+};
+
+TSettled Settle(double P, const TPrimary &s)
 {
+    TSettled v;
     double t = s.t;
     if (!Finite(t)) {
         Fail(HYGRO_NO_SOLUTION);
         t = 0.0;
     }
     t = CheckedTemp(t);
-    const double ps = SatPressureAt(t);
+    v.t = t;
+    v.ps = s.havePs && t == s.t ? s.ps : SatPressureAt(t);
     // Above the boiling point at P air can hold any amount of vapour (below P).
-    const bool canSaturate = ps < P;
+    v.canSaturate = v.ps < P;
     double W = s.W;
     if (!Finite(W)) {
         Fail(HYGRO_NO_SOLUTION);
@@ -347,36 +404,56 @@ void Complete(TMoistAirState *out, double P, TPrimary s)
             Fail(HYGRO_INFEASIBLE);
         W = 0.0;
     }
-    const double Ws = canSaturate ? HumidityFromVapour(ps, P) : HUGE_VAL;
-    if (W > Ws) {
-        if (W > Ws * (1.0 + kSlack))
+    v.Ws = v.canSaturate ? HumidityFromVapour(v.ps, P) : HUGE_VAL;
+    if (W > v.Ws) {
+        if (W > v.Ws * (1.0 + kSlack))
             Fail(HYGRO_INFEASIBLE);
-        W = Ws;
+        W = v.Ws;
     }
-    const double pv = VapourFromHumidity(W, P);
-    const double td = pv > 0.0 ? std::min(TempAtSatPressure(pv), t) : kTempLow;
+    v.W = W;
+    return v;
+}
+
+double DewPointOf(const TSettled &v, double pv) { return pv > 0.0 ? std::min(TempAtSatPressure(pv), v.t) : kTempLow; }
+
+// The wet bulb of a settled state: the pair's own when it gave one and nothing moved, else
+// solved from the psychrometric equation; dewPoint() gives the state's dew point.
+template <typename D> double WetBulbOf(double P, const TPrimary &s, const TSettled &v, D dewPoint)
+{
     double tw;
-    if (W == Ws)
-        tw = t;
-    else if (s.haveWetBulb && W == s.W && t == s.t && s.tw <= t)
+    if (v.W == v.Ws)
+        tw = v.t;
+    else if (s.haveWetBulb && v.W == s.W && v.t == s.t && s.tw <= v.t)
         tw = s.tw; // the pair gave the wet bulb and nothing had to move
     else
-        tw = WetBulbFromHumidity(t, W, P, td, canSaturate ? t : BoilingLimit(P) - 1e-9);
+        tw = WetBulbFromHumidity(v.t, v.W, P, dewPoint(), v.canSaturate ? v.t : BoilingLimit(P) - 1e-9);
+    return std::min(tw, v.t);
+}
+
+// Fills every field of out from pressure, dry bulb and humidity ratio.
+void Complete(TMoistAirState *out, double P, const TPrimary &s)
+{
+    const TSettled v = Settle(P, s);
+    const double t = v.t, W = v.W;
+    const double pv = VapourFromHumidity(W, P);
+    const double td = DewPointOf(v, pv);
+    const double tw = WetBulbOf(P, s, v, [td] { return td; });
 
     out->Pressure = P;
     out->DryBulb = t;
-    out->WetBulb = std::min(tw, t);
+    out->WetBulb = tw;
     out->Enthalpy = MoistEnthalpy(t, W);
     out->Humidity = W;
-    out->RelHumidity = std::min(pv / ps, 1.0);
+    out->RelHumidity = std::min(pv / v.ps, 1.0);
     out->DewPoint = td;
     out->VapourPressure = pv;
-    out->SatPressure = ps;
+    out->SatPressure = v.ps;
     out->Density = MoistDensity(t, W, P);
     out->SpecificHeat = 1.006 + 1.86 * W;
     out->Reserved = 0.0;
-    out->Conductivity = AirConductivity(t);
-    out->Viscosity = AirViscosity(t);
+    const TAirTransport air = AirTransport(t);
+    out->Conductivity = air.Conductivity;
+    out->Viscosity = air.Viscosity;
 }
 
 void Solve(TMoistAirState *out, double P, double a, double b, int code)
@@ -426,17 +503,6 @@ double SaturationTempAtEnthalpy(double h, double P)
     return SolveBrent([&](double t) { return SatEnthalpyAt(t, P) - h; }, lo, top, flo, fhi, 1e-12);
 }
 
-void SafeCopyDefault(TMoistAirState *out)
-{
-    TPrimary s;
-    s.t = 20.0;
-    s.W = 0.0;
-    const int saved = g_status;
-    Complete(out, kDefaultPressure, s);
-    g_status = saved;
-    out->FlowWeight = 0.0;
-}
-
 } // namespace
 
 extern "C" {
@@ -448,6 +514,8 @@ HYGRO_API void SetState(TMoistAirState *out, double pressure, double first, doub
         Fail(HYGRO_BAD_ARGUMENT);
         return;
     }
+    if (!Answerable(pressure, first, second, pairCode))
+        return;
     Solve(out, pressure, first, second, pairCode);
     out->FlowWeight = 1.0;
 }
@@ -457,71 +525,68 @@ HYGRO_API void AirState(TMoistAirState *out, const TMoistAirState *in, int pairC
     g_status = HYGRO_OK;
     if (!out || !in) {
         Fail(HYGRO_BAD_ARGUMENT);
-        if (out)
-            SafeCopyDefault(out);
         return;
     }
     const TMoistAirState src = *in; // out may alias in
     double a = 0.0, b = 0.0;
     if (!PairValues(src, pairCode, &a, &b)) {
         Fail(HYGRO_BAD_PAIR);
-        a = src.DryBulb;
-        b = src.WetBulb;
-        pairCode = HYGRO_DB_WB;
+        return;
     }
+    if (!Answerable(src.Pressure, a, b, pairCode))
+        return;
     Solve(out, src.Pressure, a, b, pairCode);
     out->FlowWeight = Finite(src.FlowWeight) ? src.FlowWeight : 0.0;
 }
 
+// The single-property functions settle the state exactly as SetState does but work out
+// only the figure they return: no dew point or wet bulb search unless it is the wet bulb
+// asked for and the pair did not give it.
 HYGRO_API double WetBulb(double pressure, double first, double second, int pairCode)
 {
     g_status = HYGRO_OK;
-    TMoistAirState s;
-    Solve(&s, pressure, first, second, pairCode);
-    return s.WetBulb;
+    if (!Answerable(pressure, first, second, pairCode))
+        return kNoAnswer;
+    const double P = CheckedPressure(pressure);
+    const TPrimary s = SolvePair(P, first, second, pairCode);
+    const TSettled v = Settle(P, s);
+    return WetBulbOf(P, s, v, [&] { return DewPointOf(v, VapourFromHumidity(v.W, P)); });
 }
 
 HYGRO_API double Humidity(double pressure, double first, double second, int pairCode)
 {
     g_status = HYGRO_OK;
-    if (pairCode == HYGRO_DB_H && Finite(first) && Finite(second) && Finite(pressure) && pressure > 0.0) {
-        // The fast path of the room line: no dew point or wet bulb needed.
-        const double t = CheckedTemp(first);
-        const double W = (second - 1.006 * t) / (2501.0 + 1.86 * t);
-        const double ps = SatPressureAt(t);
-        if (ps < pressure && W >= 0.0 && W <= HumidityFromVapour(ps, pressure) && g_status == HYGRO_OK)
-            return W;
-    }
-    TMoistAirState s;
-    Solve(&s, pressure, first, second, pairCode);
-    return s.Humidity;
+    if (!Answerable(pressure, first, second, pairCode))
+        return kNoAnswer;
+    const double P = CheckedPressure(pressure);
+    return Settle(P, SolvePair(P, first, second, pairCode)).W;
 }
 
 HYGRO_API double Enthalpy(double pressure, double first, double second, int pairCode)
 {
     g_status = HYGRO_OK;
-    TMoistAirState s;
-    Solve(&s, pressure, first, second, pairCode);
-    return s.Enthalpy;
+    if (!Answerable(pressure, first, second, pairCode))
+        return kNoAnswer;
+    const double P = CheckedPressure(pressure);
+    const TSettled v = Settle(P, SolvePair(P, first, second, pairCode));
+    return MoistEnthalpy(v.t, v.W);
 }
 
 HYGRO_API void MixFlows(TMoistAirState *out, const TMoistAirState *states, int highestIndex)
 {
     g_status = HYGRO_OK;
-    if (!out)
+    if (!out || !states || highestIndex < 0)
         return Fail(HYGRO_BAD_ARGUMENT);
-    if (!states || highestIndex < 0) {
-        Fail(HYGRO_BAD_ARGUMENT);
-        return SafeCopyDefault(out);
-    }
     double sw = 0.0, sp = 0.0, sW = 0.0, sh = 0.0;
     bool badWeight = false;
     for (int i = 0; i <= highestIndex; ++i) {
-        const double w = states[i].FlowWeight;
-        if (!Finite(w) || w < 0.0)
+        const TMoistAirState &s = states[i];
+        if (!Finite(s.FlowWeight) || !Finite(s.Pressure) || !Finite(s.Humidity) || !Finite(s.Enthalpy))
+            return Fail(HYGRO_NOT_FINITE);
+        if (s.FlowWeight < 0.0)
             badWeight = true;
         else
-            sw += w;
+            sw += s.FlowWeight;
     }
     const bool equal = badWeight || !(sw > 0.0);
     if (equal) {
@@ -543,21 +608,15 @@ HYGRO_API void LeavingState(TMoistAirState *out, TMoistAirState inlet, int flag,
                             double bypassFactor, double *adp)
 {
     g_status = HYGRO_OK;
-    if (!out || !adp) {
-        Fail(HYGRO_BAD_ARGUMENT);
-        if (out)
-            SafeCopyDefault(out);
-        return;
-    }
+    if (!out || !adp)
+        return Fail(HYGRO_BAD_ARGUMENT);
+    const double hin = inlet.Enthalpy, Win = inlet.Humidity;
+    const bool cooling = enthalpyChange < 0.0;
+    if (!Finite(inlet.Pressure) || !Finite(hin) || !Finite(Win) || !Finite(enthalpyChange) ||
+        (cooling && flag == 1 && !Finite(bypassFactor)) || (cooling && flag != 1 && !Finite(*adp)))
+        return Fail(HYGRO_NOT_FINITE);
     const double P = CheckedPressure(inlet.Pressure);
     const double weight = Finite(inlet.FlowWeight) ? inlet.FlowWeight : 0.0;
-    const double hin = inlet.Enthalpy, Win = inlet.Humidity;
-    if (!Finite(hin) || !Finite(Win) || !Finite(enthalpyChange)) {
-        Fail(HYGRO_BAD_ARGUMENT);
-        SafeCopyDefault(out);
-        out->FlowWeight = weight;
-        return;
-    }
     const double hout = hin + enthalpyChange;
     if (enthalpyChange >= 0.0) {
         Solve(out, P, hout, Win, HYGRO_H_W);
@@ -566,7 +625,7 @@ HYGRO_API void LeavingState(TMoistAirState *out, TMoistAirState inlet, int flag,
     }
     double tadp;
     if (flag == 1) {
-        const double bf = Finite(bypassFactor) ? bypassFactor : -1.0;
+        const double bf = bypassFactor;
         if (bf < 0.0 || bf >= 1.0) {
             Fail(HYGRO_BAD_ARGUMENT);
             Solve(out, P, hout, Win, HYGRO_H_W);
@@ -576,12 +635,7 @@ HYGRO_API void LeavingState(TMoistAirState *out, TMoistAirState inlet, int flag,
         // leaving = adp + bf (inlet - adp)  =>  h_adp = h_in + dh / (1 - bf)
         tadp = SaturationTempAtEnthalpy(hin + enthalpyChange / (1.0 - bf), P);
     } else {
-        if (Finite(*adp)) {
-            tadp = CheckedTemp(*adp);
-        } else {
-            Fail(HYGRO_BAD_ARGUMENT);
-            tadp = Finite(inlet.DewPoint) ? CheckedTemp(inlet.DewPoint) : 0.0;
-        }
+        tadp = CheckedTemp(*adp);
     }
     const double hadp = SatEnthalpyAt(tadp, P);
     const double Wadp = SatHumidityAt(tadp, P);
@@ -608,15 +662,17 @@ HYGRO_API void LeavingState(TMoistAirState *out, TMoistAirState inlet, int flag,
 HYGRO_API double ApparatusDewPoint(TMoistAirState inlet, TMoistAirState outlet, double *bypassFactor)
 {
     g_status = HYGRO_OK;
-    double bfStore = 0.0;
-    double *bf = bypassFactor ? bypassFactor : &bfStore;
-    const double P = CheckedPressure(outlet.Pressure);
-    const double h1 = inlet.Enthalpy, W1 = inlet.Humidity, h2 = outlet.Enthalpy, W2 = outlet.Humidity;
-    if (!Finite(h1) || !Finite(W1) || !Finite(h2) || !Finite(W2) || !bypassFactor) {
+    if (!bypassFactor) {
         Fail(HYGRO_BAD_ARGUMENT);
-        *bf = 1.0;
-        return Finite(outlet.DewPoint) ? outlet.DewPoint : 0.0;
+        return kNoAnswer;
     }
+    double *bf = bypassFactor;
+    const double h1 = inlet.Enthalpy, W1 = inlet.Humidity, h2 = outlet.Enthalpy, W2 = outlet.Humidity;
+    if (!Finite(outlet.Pressure) || !Finite(h1) || !Finite(W1) || !Finite(h2) || !Finite(W2)) {
+        Fail(HYGRO_NOT_FINITE);
+        return kNoAnswer;
+    }
+    const double P = CheckedPressure(outlet.Pressure);
     const double dh = h2 - h1, dW = W2 - W1;
     // Points on the line: lambda = 0 at the inlet, 1 at the outlet, beyond 1 towards the ADP.
     // excess(lambda) = W - Ws(t) at the point; it changes sign where the line meets saturation.
@@ -682,9 +738,13 @@ HYGRO_API double HeatCapacity(double waterTemperature)
     // cp = a + b t + c t^1.5 + d t^2 + e t^2.5 (kJ/(kg K), t in degC, 0..130 degC), the
     // fit to the specific heat of liquid water at 1 bar used in water-supply practice.
     double t = waterTemperature;
-    if (!Finite(t) || t < 0.0 || t > 130.0) {
+    if (!Finite(t)) {
+        Fail(HYGRO_NOT_FINITE);
+        return kNoAnswer;
+    }
+    if (t < 0.0 || t > 130.0) {
         Fail(HYGRO_OUT_OF_RANGE);
-        t = Finite(t) ? std::clamp(t, 0.0, 130.0) : 20.0;
+        t = std::clamp(t, 0.0, 130.0);
     }
     const double r = std::sqrt(t);
     return 4.2174356 - 0.0056181625 * t + 0.0012992528 * t * r - 0.00011535353 * t * t + 4.14964e-06 * t * t * r;
@@ -694,7 +754,11 @@ HYGRO_API double Altitude(double pressure)
 {
     g_status = HYGRO_OK;
     // ASHRAE Handbook - Fundamentals (2017) ch. 1 eq. 3, solved for Z.
-    if (!Finite(pressure) || pressure <= 0.0) {
+    if (!Finite(pressure)) {
+        Fail(HYGRO_NOT_FINITE);
+        return kNoAnswer;
+    }
+    if (pressure <= 0.0) {
         Fail(HYGRO_BAD_PRESSURE);
         return 0.0;
     }
@@ -706,9 +770,13 @@ HYGRO_API double AtmPressure(double altitude)
     g_status = HYGRO_OK;
     // ASHRAE Handbook - Fundamentals (2017) ch. 1 eq. 3, valid to 11 000 m.
     double z = altitude;
-    if (!Finite(z) || z < -5000.0 || z > 11000.0) {
+    if (!Finite(z)) {
+        Fail(HYGRO_NOT_FINITE);
+        return kNoAnswer;
+    }
+    if (z < -5000.0 || z > 11000.0) {
         Fail(HYGRO_OUT_OF_RANGE);
-        z = Finite(z) ? std::clamp(z, -5000.0, 11000.0) : 0.0;
+        z = std::clamp(z, -5000.0, 11000.0);
     }
     return 101.325 * std::pow(1.0 - 2.25577e-5 * z, 5.2559);
 }

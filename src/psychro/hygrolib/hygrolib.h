@@ -7,8 +7,26 @@
  * Units: pressure kPa, temperature degC, humidity ratio kg water / kg dry air,
  * enthalpy kJ/kg dry air, relative humidity as a fraction 0..1.
  *
- * Every function is safe to call with any argument: a call that cannot give a sound
- * answer leaves PsyStatus() non-zero and still writes finite numbers (never NaN).
+ * Every function is safe to call with any argument. The contract: finite output, non-zero
+ * PsyStatus -- a call that cannot give a sound answer leaves PsyStatus() non-zero and still
+ * writes finite numbers (never NaN), the nearest state the equations allow.
+ *
+ * Except where no state can stand for the call. Then it gives no answer at all: it writes
+ * nothing (the output state, *adp and *bypassFactor keep what they held), a function that
+ * returns a number returns NaN, and PsyStatus() says why:
+ *   HYGRO_NOT_FINITE    an argument the call uses is NaN or infinite: the pressure and the
+ *                       two values of a pair (AirState: those of the in record); each
+ *                       state's pressure, humidity ratio, enthalpy and flow weight
+ *                       (MixFlows); the inlet's pressure, enthalpy and humidity ratio, the
+ *                       enthalpy change and, when cooling, the bypass factor (flag 1) or *adp
+ *                       (flag 0) (LeavingState); both states' enthalpy and humidity ratio and
+ *                       the outlet's pressure (ApparatusDewPoint); the one argument of
+ *                       HeatCapacity, Altitude and AtmPressure.
+ *   HYGRO_BAD_PAIR      a pair code not in the table below.
+ *   HYGRO_BAD_ARGUMENT  a null pointer, or no states to mix (MixFlows with highestIndex < 0).
+ * Callers check PsyStatus() wherever the arguments come from outside the program (files,
+ * typed text) before they use the answer.
+ *
  * The status is kept per thread.
  */
 #ifndef KELVORIN_HYGROLIB_H
@@ -76,12 +94,13 @@ enum {
 /* PsyStatus() values. */
 enum {
     HYGRO_OK = 0,
-    HYGRO_BAD_PAIR = 1,       /* pair code not in the table above */
+    HYGRO_BAD_PAIR = 1,       /* pair code not in the table above: nothing written */
     HYGRO_BAD_PRESSURE = 2,   /* pressure not positive or not finite; 101.325 used */
     HYGRO_OUT_OF_RANGE = 3,   /* a temperature outside -100..200 degC, or beyond boiling */
     HYGRO_INFEASIBLE = 4,     /* RH above 1, wet bulb above dry bulb, negative humidity... */
     HYGRO_NO_SOLUTION = 5,    /* the pair has no state (no root found) */
-    HYGRO_BAD_ARGUMENT = 6    /* null pointer, no states to mix, zero total weight... */
+    HYGRO_BAD_ARGUMENT = 6,   /* null pointer, no states to mix, zero total weight... */
+    HYGRO_NOT_FINITE = 7      /* an argument is NaN or infinite: nothing written */
 };
 
 /* out := the complete state from pressure and the two properties named by pairCode.
@@ -94,7 +113,9 @@ HYGRO_API double WetBulb(double pressure, double first, double second, int pairC
 HYGRO_API double Humidity(double pressure, double first, double second, int pairCode);
 HYGRO_API double Enthalpy(double pressure, double first, double second, int pairCode);
 /* Adiabatic mixture of states[0..highestIndex], each weighted by its flow weight:
- * weighted humidity ratio, enthalpy and pressure. out's flow weight is the total. */
+ * weighted humidity ratio, enthalpy and pressure. out's flow weight is the total. Negative
+ * weights or a zero total mix the states equally, with HYGRO_BAD_ARGUMENT and out's flow
+ * weight 0. */
 HYGRO_API void MixFlows(TMoistAirState *out, const TMoistAirState *states, int highestIndex);
 /* Coil leaving state. The leaving enthalpy is inlet enthalpy + enthalpyChange (kJ/kg,
  * negative when cooling); the leaving state lies on the straight coil line (enthalpy,
