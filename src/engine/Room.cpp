@@ -66,6 +66,8 @@ std::unique_ptr<TRoom> TRoom::CreateDefault()
 void TRoom::ReadRoomSettings(const TSettingsStore &store)
 {
     Pressure = store.ReadFloat(SettingsSection, "Barometer", 101.325);
+    if (!std::isfinite(Pressure)) // a damaged setting: no air state has that pressure
+        Pressure = 101.325;
     SupplyAir = SupplyAirFromText(store.ReadString(SettingsSection, "SupplyAir", DefaultSupplyAir), Pressure);
     FloorArea = store.ReadFloat(SettingsSection, "FloorArea", 12.0);
     FloorToCeil = store.ReadFloat(SettingsSection, "FloorToCeil", 2.4);
