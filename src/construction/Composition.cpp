@@ -14,21 +14,21 @@ std::string MissingCompositionMessage(const std::string &name)
 
 bool ReadComposition(const std::string &name, double &uo, double &cw, double &e)
 {
-    const TIniFile ini(SharedDataFile(CompositionFileName));
-    if (!ini.SectionExists(name)) {
+    const auto ini = ReadDataFile(SharedDataFile(CompositionFileName));
+    if (!ini->SectionExists(name)) {
         if (SharedDataFound()) // else the one not-found message at start said why
             ShowMessage(MissingCompositionMessage(name));
         return false;
     }
-    uo = ini.ReadFloat(name, "Uo", uo);
-    cw = ini.ReadFloat(name, "Cw", cw);
-    e = ini.ReadFloat(name, "e", e);
+    uo = ini->ReadFloat(name, "Uo", uo);
+    cw = ini->ReadFloat(name, "Cw", cw);
+    e = ini->ReadFloat(name, "e", e);
     return true;
 }
 
 std::vector<std::string> CompositionNames()
 {
-    std::vector<std::string> names = TIniFile(SharedDataFile(CompositionFileName)).ReadSections();
+    std::vector<std::string> names = ReadDataFile(SharedDataFile(CompositionFileName))->ReadSections();
     SortNames(names);
     return names;
 }

@@ -12,10 +12,10 @@ std::string MissingGlassTypeMessage(const std::string &name)
 
 bool ReadGlassType(const std::string &name, double &uo, double &cw, double &e)
 {
-    const TIniFile ini(SharedDataFile(GlassFileName));
-    const bool exists = ini.SectionExists(name);
+    const auto ini = ReadDataFile(SharedDataFile(GlassFileName));
+    const bool exists = ini->SectionExists(name);
     if (exists)
-        uo = ini.ReadFloat(name, "Uo", uo);
+        uo = ini->ReadFloat(name, "Uo", uo);
     else if (SharedDataFound()) // else the one not-found message at start said why
         ShowMessage(MissingGlassTypeMessage(name));
     cw = 0.0;
@@ -25,13 +25,12 @@ bool ReadGlassType(const std::string &name, double &uo, double &cw, double &e)
 
 std::vector<std::string> GlassTypeNames()
 {
-    std::vector<std::string> names = TIniFile(SharedDataFile(GlassFileName)).ReadSections();
+    std::vector<std::string> names = ReadDataFile(SharedDataFile(GlassFileName))->ReadSections();
     SortNames(names);
     return names;
 }
 
 std::string GlassShadingCoefficientText(const std::string &name)
 {
-    const TIniFile ini(SharedDataFile(GlassFileName));
-    return ini.ReadString(name, "SC", "1.0");
+    return ReadDataFile(SharedDataFile(GlassFileName))->ReadString(name, "SC", "1.0");
 }

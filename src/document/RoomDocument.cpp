@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KelvorinVersion.h"
+#include "construction/DataFiles.h"
 #include "engine/Room.h"
 #include "psychro/AirStateText.h"
 #include "services/DataFolders.h"
@@ -506,6 +507,7 @@ TOpenResult TRoomDocument::Open(const std::filesystem::path &path)
 
 TOpenResult TRoomDocument::OpenFromBytes(std::string bytes, const std::string &name)
 {
+    const TDataFileBatch batch; // walls and glass look each data file up once for the whole file
     ensureRoom();
     TOpenResult result;
     TParsed p = parse(bytes);

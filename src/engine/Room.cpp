@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "construction/DataFiles.h"
 #include "psychro/AirStateText.h"
 #include "services/Format.h"
 #include "services/Messages.h"
@@ -481,6 +482,7 @@ void TRoom::ComputeAllSolAir()
 
 void TRoom::RefreshFromDatabases()
 {
+    const TDataFileBatch batch; // each data file is looked at once for all the paths
     for (const auto &path : paths_) {
         if (auto *wall = dynamic_cast<TWallPath *>(path.get()))
             wall->RefreshFromComposition();
