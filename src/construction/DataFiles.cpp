@@ -11,17 +11,28 @@
 #include <utility>
 
 #include "services/DataFolders.h"
+#include "services/FloatToStr.h"
 #include "services/IniFile.h"
 
 std::string SharedDataFile(const char *fileName) { return SharedDataFolder() + fileName; }
+
+namespace {
+
+std::string LowerCase(std::string_view text)
+{
+    std::string key(text);
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return key;
+}
+
+} // namespace
 
 void SortNames(std::vector<std::string> &names)
 {
     std::vector<std::pair<std::string, std::string>> keyed; // (lower-case key, name)
     keyed.reserve(names.size());
     for (std::string &name : names) {
-        std::string key = name;
-        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::string key = LowerCase(name);
         keyed.emplace_back(std::move(key), std::move(name));
     }
     std::sort(keyed.begin(), keyed.end());
@@ -145,4 +156,34 @@ void ForgetDataFiles()
 {
     const std::lock_guard lock(keptMutex);
     keptFiles.clear();
+}
+
+// ---- figures of the kept data files ----------------------------------------------------
+
+TDataFileFigures::TDataFileFigures(const char *fileName, std::vector<std::string> keys)
+    : fileName_(fileName), keys_(std::move(keys))
+{
+    keys_.resize(std::min(keys_.size(), MaxKeys));
+}
+
+bool TDataFileFigures::Find(std::string_view section, Values &values)
+{
+    std::shared_ptr<const TIniFile> ini = ReadDataFile(SharedDataFile(fileName_));
+    const std::lock_guard lock(mutex_);
+    if (ini != source_) {
+        sections_.clear();
+        for (const std::string &name : ini->ReadSections()) {
+            Values v;
+            for (std::size_t k = 0; k < keys_.size(); ++k)
+                if (ini->ValueExists(name, keys_[k]))
+                    v[k] = TryStrToFloat(ini->ReadString(name, keys_[k], ""));
+            sections_.emplace(LowerCase(name), v); // the first section of a name counts
+        }
+        source_ = std::move(ini); // held, so that a later copy cannot take its address
+    }
+    const auto it = sections_.find(LowerCase(section));
+    if (it == sections_.end())
+        return false;
+    values = it->second;
+    return true;
 }

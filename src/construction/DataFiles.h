@@ -1,8 +1,14 @@
 #pragma once
 // The shared data files of the construction database, the ordering of their names, and
 // the kept copies of the files the look-ups read.
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TIniFile;
@@ -46,3 +52,26 @@ private:
 // Drops the kept copy of one file, or of every file; the next use reads it again.
 void ForgetDataFile(const std::string &path);
 void ForgetDataFiles();
+
+// The numbers of a few keys of every section of a data file in the shared data folder, as
+// TIniFile::ReadFloat reads them, laid out once for each kept copy of the file and found by
+// section name without regard to case (the first section of that name, as TIniFile finds
+// it). Walls and glass look their figures up here: a large room has thousands of them.
+class TDataFileFigures {
+public:
+    static constexpr std::size_t MaxKeys = 3;
+    // One number per key, in the order of the keys; none for a missing key or a value that
+    // is not a number.
+    using Values = std::array<std::optional<double>, MaxKeys>;
+
+    TDataFileFigures(const char *fileName, std::vector<std::string> keys);
+    // False when the file has no such section.
+    bool Find(std::string_view section, Values &values);
+
+private:
+    const char *fileName_;
+    std::vector<std::string> keys_;
+    std::mutex mutex_;
+    std::shared_ptr<const TIniFile> source_; // the copy the table was laid out from
+    std::unordered_map<std::string, Values> sections_; // by lower-case name
+};

@@ -12,10 +12,11 @@ std::string MissingGlassTypeMessage(const std::string &name)
 
 bool ReadGlassType(const std::string &name, double &uo, double &cw, double &e)
 {
-    const auto ini = ReadDataFile(SharedDataFile(GlassFileName));
-    const bool exists = ini->SectionExists(name);
+    static TDataFileFigures glassTypes(GlassFileName, {"Uo"});
+    TDataFileFigures::Values figures;
+    const bool exists = glassTypes.Find(name, figures);
     if (exists)
-        uo = ini->ReadFloat(name, "Uo", uo);
+        uo = figures[0].value_or(uo);
     else if (SharedDataFound()) // else the one not-found message at start said why
         ShowMessage(MissingGlassTypeMessage(name));
     cw = 0.0;
