@@ -88,8 +88,18 @@ struct TParsed {
     std::string Refusal; // a value the file holds that the program refuses, named for the user
 };
 
+// The room's node name index for as long as it lives.
+struct TNodeNameIndex {
+    explicit TNodeNameIndex(TRoom &room) : Room(room) { Room.BeginNodeNameIndex(); }
+    ~TNodeNameIndex() { Room.EndNodeNameIndex(); }
+    TNodeNameIndex(const TNodeNameIndex &) = delete;
+    TNodeNameIndex &operator=(const TNodeNameIndex &) = delete;
+    TRoom &Room;
+};
+
 // Fields 9 to 37 into `room`; the load blocks are checked on a scratch copy and their place
 // remembered.
+
 bool readRoomFields(TValueReader &r, bool legacy, TRoom &room, TSpan &loadBlocks)
 {
     room.TimeConst = r.ReadFloat();
@@ -231,6 +241,7 @@ bool readRoomFields(TValueReader &r, bool legacy, TRoom &room, TSpan &loadBlocks
         savedVentilation.emplace_back(room.Node(i), room.Node(i)->Ventilation);
     if (!r.ReadListBegin())
         return false;
+    const TNodeNameIndex names(room); // paths find their ends by name
     while (!r.EndOfList()) {
         const std::string className = r.ReadString();
         if (!r.Ok())
