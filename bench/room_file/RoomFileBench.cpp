@@ -2,11 +2,13 @@
 // solving it with the ideal plant duty, as `kelvorin-cli solve` does.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "LargeRoom.h"
 #include "document/RoomDocument.h"
@@ -56,6 +58,23 @@ const std::filesystem::path &LargeRoomFile()
     return file;
 }
 
+// A short digest of bytes, to tell from the counters that two builds give the same results.
+double Digest(std::string_view bytes)
+{
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : bytes)
+        h = (h ^ c) * 16777619u;
+    return static_cast<double>(h % 1000000u);
+}
+
+double Digest(const TDailyProfile &a, const TDailyProfile &b)
+{
+    std::string bytes(sizeof a + sizeof b, '\0');
+    std::memcpy(bytes.data(), &a, sizeof a);
+    std::memcpy(bytes.data() + sizeof a, &b, sizeof b);
+    return Digest(bytes);
+}
+
 bool CheckFile(benchmark::State &state)
 {
     if (LargeRoomFile().empty()) {
@@ -80,6 +99,7 @@ void OpenLargeRoom(benchmark::State &state)
     }
     state.counters["nodes"] = doc->Room().NodeCount();
     state.counters["paths"] = doc->Room().PathCount();
+    state.counters["resaved"] = Digest(doc->SaveToBytes());
 }
 
 void OpenAndSolveLargeRoom(benchmark::State &state)
@@ -99,6 +119,7 @@ void OpenAndSolveLargeRoom(benchmark::State &state)
         state.SkipWithError(("status " + std::to_string(result.Status)).c_str());
     state.counters["days"] = result.Days;
     state.counters["iterations"] = result.Iterations;
+    state.counters["results"] = Digest(doc->RoomTemperature(), doc->RoomCooling());
 }
 
 // The solve alone, on the opened room: what opening adds is the difference.
