@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -258,10 +259,13 @@ bool readRoomFields(TValueReader &r, bool legacy, TRoom &room, TSpan &loadBlocks
     }
     if (!r.ReadListEnd())
         return false;
+    std::unordered_map<const TNode *, const TDailyProfile *> saved; // nodes still in the room get theirs
+    saved.reserve(savedVentilation.size());
+    for (const auto &[node, ventilation] : savedVentilation)
+        saved[node] = &ventilation;
     for (int i = 0; i < room.NodeCount(); ++i)
-        for (const auto &[node, ventilation] : savedVentilation)
-            if (node == room.Node(i))
-                node->Ventilation = ventilation;
+        if (const auto it = saved.find(room.Node(i)); it != saved.end())
+            room.Node(i)->Ventilation = *it->second;
     return true;
 }
 
