@@ -26,11 +26,12 @@ bool BuildLargeRoom(TRoomDocument &doc, const TLargeRoomShape &shape)
     const int spaces = extraNodes - neighbours - outdoors;
     std::vector<TNode *> neighbour, outdoor, space;
     for (int i = 0; i < neighbours; ++i)
-        neighbour.push_back(room.AddSpecNode("Neighbour " + std::to_string(i + 1),
-                                             FillProfile(20.0 + (i % 7)), "", 0.0));
+        neighbour.push_back(
+            room.AddSpecNode("Neighbour " + std::to_string(i + 1), FillProfile(20.0 + (i % 7)), "", 0.0));
     for (int i = 0; i < outdoors; ++i)
-        outdoor.push_back(room.AddAirNode("Outdoor " + std::to_string(i + 1), TemperatureDayProfile(17 + i % 4, 31 + i % 5),
-                                          "", HumidityDayProfile(45, 85 + i % 10), "", 0.0));
+        outdoor.push_back(room.AddAirNode("Outdoor " + std::to_string(i + 1),
+                                          TemperatureDayProfile(17 + i % 4, 31 + i % 5), "",
+                                          HumidityDayProfile(45, 85 + i % 10), "", 0.0));
     for (int i = 0; i < spaces; ++i)
         space.push_back(room.AddVarNode("Space " + std::to_string(i + 1), FillProfile(0.0), "", "",
                                         FillProfile(0.002 * (i % 3)), 0.0));
@@ -45,13 +46,12 @@ bool BuildLargeRoom(TRoomDocument &doc, const TLargeRoomShape &shape)
         const int k = i % 10;
         const std::string id = std::to_string(i + 1);
         if (k < 4) {
-            room.AddWall("Wall " + id, composition(), air, neighbour[static_cast<std::size_t>(i) % neighbour.size()], 25.0,
-                         0.5, 20.0, 1.5, 4.0 + i % 5);
+            room.AddWall("Wall " + id, composition(), air, neighbour[static_cast<std::size_t>(i) % neighbour.size()],
+                         25.0, 0.5, 20.0, 1.5, 4.0 + i % 5);
         } else if (k < 6) {
-            room.AddSunlitWall("Sunlit wall " + id, composition(), i % 2, (i / 2) % 2, "",
-                               DirectSolarProfile(300 + i % 400), air,
-                               outdoor[static_cast<std::size_t>(i) % outdoor.size()], 25.0, 0.5, 20.0, 1.5,
-                               3.0 + i % 4);
+            room.AddSunlitWall(
+                "Sunlit wall " + id, composition(), i % 2, (i / 2) % 2, "", DirectSolarProfile(300 + i % 400), air,
+                outdoor[static_cast<std::size_t>(i) % outdoor.size()], 25.0, 0.5, 20.0, 1.5, 3.0 + i % 4);
         } else if (k < 8) {
             room.AddGlass("Glass " + id, glassType(), air, outdoor[static_cast<std::size_t>(i) % outdoor.size()], 25.0,
                           0.5, 6.0, "", ones, 0.5 + (i % 3) * 0.5, 0.4 + (i % 6) * 0.1, "",
@@ -65,14 +65,14 @@ bool BuildLargeRoom(TRoomDocument &doc, const TLargeRoomShape &shape)
                 break;
             room.AddWall("Inner wall " + id, composition(), air, s, 25.0, 0.5, 20.0, 1.5, 6.0);
         } else if (i % 200 == 9) {
-            room.AddVentilation("Ventilation " + id, ones, air, outdoor[static_cast<std::size_t>(i) % outdoor.size()], "",
-                                0.002);
+            room.AddVentilation("Ventilation " + id, ones, air, outdoor[static_cast<std::size_t>(i) % outdoor.size()],
+                                "", 0.002);
         } else if (i % 200 == 19) {
             const double v = 0.05, a = 1.0;
             room.AddStorage("Contents " + id, air, v, a, 2.5, 800, 10, 23.5, 800 * 2.5 * v / 3600, 0.001 * 10 * a);
         } else {
-            room.AddWall("Partition " + id, composition(), air, neighbour[static_cast<std::size_t>(i) % neighbour.size()],
-                         25.0, 0.5, 20.0, 0.5, 8.0);
+            room.AddWall("Partition " + id, composition(), air,
+                         neighbour[static_cast<std::size_t>(i) % neighbour.size()], 25.0, 0.5, 20.0, 0.5, 8.0);
         }
         ++n;
     }

@@ -14,14 +14,18 @@
 #include "services/FloatToStr.h"
 #include "services/IniFile.h"
 
-std::string SharedDataFile(const char *fileName) { return SharedDataFolder() + fileName; }
+std::string SharedDataFile(const char *fileName)
+{
+    return SharedDataFolder() + fileName;
+}
 
 namespace {
 
 std::string LowerCase(std::string_view text)
 {
     std::string key(text);
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return key;
 }
 
@@ -46,7 +50,10 @@ namespace {
 
 using Nanoseconds = long long;
 
-Nanoseconds ToNanoseconds(const timespec &t) { return static_cast<Nanoseconds>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
+Nanoseconds ToNanoseconds(const timespec &t)
+{
+    return static_cast<Nanoseconds>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
 
 // What tells one state of a file from another without reading it.
 struct TFileStamp {
@@ -84,8 +91,8 @@ struct TKeptFile {
     std::string Bytes;
     std::shared_ptr<const TIniFile> Ini;
     unsigned long long Batch = 0; // the batch that last checked the file; 0 none
-    bool Settled = false; // the file did not change while it was read
-    bool Racy = false;    // the stamp alone cannot tell a change: compare the bytes
+    bool Settled = false;         // the file did not change while it was read
+    bool Racy = false;            // the stamp alone cannot tell a change: compare the bytes
 };
 
 bool IsRacy(const TFileStamp &stamp, Nanoseconds readStart)

@@ -72,6 +72,6 @@ private:
     const char *fileName_;
     std::vector<std::string> keys_;
     std::mutex mutex_;
-    std::shared_ptr<const TIniFile> source_; // the copy the table was laid out from
+    std::shared_ptr<const TIniFile> source_;           // the copy the table was laid out from
     std::unordered_map<std::string, Values> sections_; // by lower-case name
 };
