@@ -14,21 +14,22 @@ std::string MissingCompositionMessage(const std::string &name)
 
 bool ReadComposition(const std::string &name, double &uo, double &cw, double &e)
 {
-    const TIniFile ini(SharedDataFile(CompositionFileName));
-    if (!ini.SectionExists(name)) {
+    static TDataFileFigures compositions(CompositionFileName, {"Uo", "Cw", "e"});
+    TDataFileFigures::Values figures;
+    if (!compositions.Find(name, figures)) {
         if (SharedDataFound()) // else the one not-found message at start said why
             ShowMessage(MissingCompositionMessage(name));
         return false;
     }
-    uo = ini.ReadFloat(name, "Uo", uo);
-    cw = ini.ReadFloat(name, "Cw", cw);
-    e = ini.ReadFloat(name, "e", e);
+    uo = figures[0].value_or(uo);
+    cw = figures[1].value_or(cw);
+    e = figures[2].value_or(e);
     return true;
 }
 
 std::vector<std::string> CompositionNames()
 {
-    std::vector<std::string> names = TIniFile(SharedDataFile(CompositionFileName)).ReadSections();
+    std::vector<std::string> names = ReadDataFile(SharedDataFile(CompositionFileName))->ReadSections();
     SortNames(names);
     return names;
 }

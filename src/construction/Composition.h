@@ -6,7 +6,8 @@
 // composition.dat holds one section per composition with the keys "Uo" (W/m²K),
 // "Cw" (Wh/m²K), "e" (fraction of the resistance between the inside face and the
 // heat-capacity centroid), "Lo" (mm), "Count" and "Line1".."LineN" (the layers; see
-// construction/CompositeModel.h).
+// construction/CompositeModel.h). The file is read once and kept until it changes on disk
+// (ReadDataFile, construction/DataFiles.h).
 #include <string>
 #include <vector>
 

@@ -12,10 +12,11 @@ std::string MissingGlassTypeMessage(const std::string &name)
 
 bool ReadGlassType(const std::string &name, double &uo, double &cw, double &e)
 {
-    const TIniFile ini(SharedDataFile(GlassFileName));
-    const bool exists = ini.SectionExists(name);
+    static TDataFileFigures glassTypes(GlassFileName, {"Uo"});
+    TDataFileFigures::Values figures;
+    const bool exists = glassTypes.Find(name, figures);
     if (exists)
-        uo = ini.ReadFloat(name, "Uo", uo);
+        uo = figures[0].value_or(uo);
     else if (SharedDataFound()) // else the one not-found message at start said why
         ShowMessage(MissingGlassTypeMessage(name));
     cw = 0.0;
@@ -25,13 +26,12 @@ bool ReadGlassType(const std::string &name, double &uo, double &cw, double &e)
 
 std::vector<std::string> GlassTypeNames()
 {
-    std::vector<std::string> names = TIniFile(SharedDataFile(GlassFileName)).ReadSections();
+    std::vector<std::string> names = ReadDataFile(SharedDataFile(GlassFileName))->ReadSections();
     SortNames(names);
     return names;
 }
 
 std::string GlassShadingCoefficientText(const std::string &name)
 {
-    const TIniFile ini(SharedDataFile(GlassFileName));
-    return ini.ReadString(name, "SC", "1.0");
+    return ReadDataFile(SharedDataFile(GlassFileName))->ReadString(name, "SC", "1.0");
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Glass types as the glass paths use them: the look-up of a type's U-value in glass.dat
 // of the shared data folder. Each section is one glass type with the keys "Uo" (W/m²K)
-// and "SC" (shading coefficient of the glass, "1.0" when missing).
+// and "SC" (shading coefficient of the glass, "1.0" when missing). The file is read once and
+// kept until it changes on disk (ReadDataFile, construction/DataFiles.h).
 #include <string>
 #include <vector>
 

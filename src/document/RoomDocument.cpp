@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "KelvorinVersion.h"
+#include "construction/DataFiles.h"
 #include "engine/Room.h"
 #include "psychro/AirStateText.h"
 #include "services/DataFolders.h"
@@ -87,8 +89,18 @@ struct TParsed {
     std::string Refusal; // a value the file holds that the program refuses, named for the user
 };
 
+// The room's node name index for as long as it lives.
+struct TNodeNameIndex {
+    explicit TNodeNameIndex(TRoom &room) : Room(room) { Room.BeginNodeNameIndex(); }
+    ~TNodeNameIndex() { Room.EndNodeNameIndex(); }
+    TNodeNameIndex(const TNodeNameIndex &) = delete;
+    TNodeNameIndex &operator=(const TNodeNameIndex &) = delete;
+    TRoom &Room;
+};
+
 // Fields 9 to 37 into `room`; the load blocks are checked on a scratch copy and their place
 // remembered.
+
 bool readRoomFields(TValueReader &r, bool legacy, TRoom &room, TSpan &loadBlocks)
 {
     room.TimeConst = r.ReadFloat();
@@ -230,6 +242,7 @@ bool readRoomFields(TValueReader &r, bool legacy, TRoom &room, TSpan &loadBlocks
         savedVentilation.emplace_back(room.Node(i), room.Node(i)->Ventilation);
     if (!r.ReadListBegin())
         return false;
+    const TNodeNameIndex names(room); // paths find their ends by name
     while (!r.EndOfList()) {
         const std::string className = r.ReadString();
         if (!r.Ok())
@@ -246,10 +259,13 @@ bool readRoomFields(TValueReader &r, bool legacy, TRoom &room, TSpan &loadBlocks
     }
     if (!r.ReadListEnd())
         return false;
+    std::unordered_map<const TNode *, const TDailyProfile *> saved; // nodes still in the room get theirs
+    saved.reserve(savedVentilation.size());
+    for (const auto &[node, ventilation] : savedVentilation)
+        saved[node] = &ventilation;
     for (int i = 0; i < room.NodeCount(); ++i)
-        for (const auto &[node, ventilation] : savedVentilation)
-            if (node == room.Node(i))
-                node->Ventilation = ventilation;
+        if (const auto it = saved.find(room.Node(i)); it != saved.end())
+            room.Node(i)->Ventilation = *it->second;
     return true;
 }
 
@@ -506,6 +522,7 @@ TOpenResult TRoomDocument::Open(const std::filesystem::path &path)
 
 TOpenResult TRoomDocument::OpenFromBytes(std::string bytes, const std::string &name)
 {
+    const TDataFileBatch batch; // walls and glass look each data file up once for the whole file
     ensureRoom();
     TOpenResult result;
     TParsed p = parse(bytes);

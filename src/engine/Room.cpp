@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
+#include <unordered_map>
 
+#include "construction/DataFiles.h"
 #include "psychro/AirStateText.h"
 #include "services/Format.h"
 #include "services/Messages.h"
@@ -307,12 +310,43 @@ TVentPath *TRoom::AddVentilation(const std::string &name, const TDailyProfile &s
 
 // ---- look-ups and edits ----------------------------------------------------------------
 
+struct TRoom::TNodeNames {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, TNode *, Hash, std::equal_to<>> First; // the first node of each name
+    int Indexed = 0;                                                        // network nodes in First
+    std::uint64_t Removals = 0; // the network's NodeRemovals when First was begun
+};
+
+void TRoom::BeginNodeNameIndex()
+{
+    nodeNames_ = std::make_unique<TNodeNames>();
+    nodeNames_->Removals = net_.NodeRemovals();
+}
+
+void TRoom::EndNodeNameIndex() { nodeNames_.reset(); }
+
 TNode *TRoom::FindNode(std::string_view name) const
 {
-    for (TNode *node : net_.Nodes())
-        if (node->Name == name)
-            return node;
-    return nullptr;
+    const auto &nodes = net_.Nodes();
+    if (!nodeNames_) {
+        for (TNode *node : nodes)
+            if (node->Name == name)
+                return node;
+        return nullptr;
+    }
+    TNodeNames &index = *nodeNames_;
+    if (index.Removals != net_.NodeRemovals()) {
+        index.First.clear();
+        index.Indexed = 0;
+        index.Removals = net_.NodeRemovals();
+    }
+    for (; index.Indexed < nodes.Count(); ++index.Indexed)
+        index.First.emplace(nodes[index.Indexed]->Name, nodes[index.Indexed]);
+    const auto it = index.First.find(name);
+    return it == index.First.end() ? nullptr : it->second;
 }
 
 TPath *TRoom::FindIncompletePath() const
@@ -483,6 +517,7 @@ void TRoom::ComputeAllSolAir()
 
 void TRoom::RefreshFromDatabases()
 {
+    const TDataFileBatch batch; // each data file is looked at once for all the paths
     for (const auto &path : paths_) {
         if (auto *wall = dynamic_cast<TWallPath *>(path.get()))
             wall->RefreshFromComposition();

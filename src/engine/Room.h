@@ -101,6 +101,10 @@ public:
     // ---- look-ups and edits -------------------------------------------------------------
     // The first node of the network (user and internal nodes) named exactly `name`.
     TNode *FindNode(std::string_view name) const;
+    // While a file's paths are read, no node is renamed: between these two calls FindNode
+    // answers from an index of the network's node names, kept up to date as nodes join.
+    void BeginNodeNameIndex();
+    void EndNodeNameIndex();
     // The first path, in list order, that is not complete.
     TPath *FindIncompletePath() const;
     // Takes the path out of the network and the list and frees it.
@@ -260,6 +264,8 @@ private:
     std::vector<std::unique_ptr<TNode>> nodes_;
     std::vector<std::unique_ptr<TPath>> paths_;
     TSparseNet net_;
+    struct TNodeNames;
+    std::unique_ptr<TNodeNames> nodeNames_; // between BeginNodeNameIndex and EndNodeNameIndex
 };
 
 // The start of the status text of a room that cannot be solved as it is.

@@ -18,6 +18,7 @@ void TSparseArray::Clear()
     }
     rowHeads_.clear();
     colHeads_.clear();
+    colTails_.clear();
     cellCount_ = 0;
 }
 
@@ -33,21 +34,30 @@ TSparseCell *TSparseArray::SetCell(int row, int col, TNode *data)
     const auto c = static_cast<std::size_t>(col);
     if (rowHeads_.size() <= r)
         rowHeads_.resize(r + 1, nullptr);
-    if (colHeads_.size() <= c)
+    if (colHeads_.size() <= c) {
         colHeads_.resize(c + 1, nullptr);
+        colTails_.resize(c + 1, nullptr);
+    }
 
     auto *cell = new TSparseCell{data, col, row, nullptr, nullptr};
     ++cellCount_;
 
-    // Column chain: before the first cell with a larger row.
-    TSparseCell **link = &colHeads_[c];
-    while (*link && (*link)->Row < row)
-        link = &(*link)->NextInCol;
-    cell->NextInCol = *link;
-    *link = cell;
+    // Column chain: before the first cell with a larger row; a row after the column's last
+    // cell, as when a file is read, goes straight to the end.
+    TSparseCell *&tail = colTails_[c];
+    if (!tail || tail->Row < row) {
+        (tail ? tail->NextInCol : colHeads_[c]) = cell;
+        tail = cell;
+    } else {
+        TSparseCell **link = &colHeads_[c];
+        while ((*link)->Row < row)
+            link = &(*link)->NextInCol;
+        cell->NextInCol = *link;
+        *link = cell;
+    }
 
     // Row chain: before the first cell with a larger column.
-    link = &rowHeads_[r];
+    TSparseCell **link = &rowHeads_[r];
     while (*link && (*link)->Col < col)
         link = &(*link)->NextInRow;
     cell->NextInRow = *link;
@@ -95,15 +105,21 @@ void TSparseArray::DeleteCell(int row, int col)
         link = &(*link)->NextInRow;
     *link = cell->NextInRow;
 
+    TSparseCell *previous = nullptr;
     link = &colHeads_[static_cast<std::size_t>(col)];
-    while (*link != cell)
+    while (*link != cell) {
+        previous = *link;
         link = &(*link)->NextInCol;
+    }
     *link = cell->NextInCol;
+    if (colTails_[static_cast<std::size_t>(col)] == cell)
+        colTails_[static_cast<std::size_t>(col)] = previous;
 
     delete cell;
     --cellCount_;
     Trim(rowHeads_);
     Trim(colHeads_);
+    colTails_.resize(colHeads_.size());
 }
 
 void TSparseArray::DeleteRow(int row)
@@ -131,6 +147,7 @@ void TSparseArray::DeleteColumn(int col)
     if (c >= colHeads_.size())
         return;
     colHeads_.erase(colHeads_.begin() + static_cast<std::ptrdiff_t>(c));
+    colTails_.erase(colTails_.begin() + static_cast<std::ptrdiff_t>(c));
     for (std::size_t i = c; i < colHeads_.size(); ++i)
         for (TSparseCell *cell = colHeads_[i]; cell; cell = cell->NextInCol)
             cell->Col = static_cast<std::int32_t>(i);

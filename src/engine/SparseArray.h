@@ -53,6 +53,7 @@ public:
 
 private:
     std::vector<TSparseCell *> colHeads_;
+    std::vector<TSparseCell *> colTails_; // last cell of each column: paths are mostly added in row order
     std::vector<TSparseCell *> rowHeads_;
     int cellCount_ = 0;
 

@@ -42,6 +42,7 @@ void TSparseNet::RemovePath(TPath *path)
 void TSparseNet::RemoveNode(TNode *node)
 {
     ++version_;
+    ++nodeRemovals_;
     const int col = nodes_.IndexOf(node);
     if (col < 0)
         return;
@@ -124,6 +125,7 @@ void TSparseNet::ForEachNode(TPathCallback pathCallback, void *pathData, TNodeCa
 void TSparseNet::Clear()
 {
     ++version_;
+    ++nodeRemovals_;
     cells_.Clear();
     nodes_.Clear();
     paths_.Clear();

@@ -89,6 +89,9 @@ public:
     // Changes with every change of the network's nodes, paths or links, so that what was
     // worked out from the network can tell it is out of date.
     std::uint64_t Version() const { return version_; }
+    // Changes whenever a node leaves the node list (RemoveNode, Clear): until it changes,
+    // nodes only ever join at the end.
+    std::uint64_t NodeRemovals() const { return nodeRemovals_; }
 
     // Called at the end of each node's turn in ForEachNode when assigned.
     std::function<void(TNode *)> OnNode;
@@ -106,4 +109,5 @@ private:
     TLoopList<TNode> nodes_;
     TLoopList<TPath> paths_;
     std::uint64_t version_ = 0;
+    std::uint64_t nodeRemovals_ = 0;
 };

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
 #include <limits>
+#include <sys/stat.h>
+#include <thread>
 
 #include "SharedFolderFixture.h"
 #include "construction/Composition.h"
+#include "construction/DataFiles.h"
 #include "construction/GlassType.h"
+#include "services/IniFile.h"
 #include "services/Messages.h"
 
 using CompositionLookup = SharedFolderTest;
@@ -110,4 +118,116 @@ TEST_F(GlassLookup, NamesAreSortedAndAMissingFileIsEmpty)
     EXPECT_TRUE(GlassTypeNames().empty());
     writeFile("glass.dat", "[Uncoated Double Glazing]\n[low-e double]\n[Bronze]\n");
     EXPECT_EQ(GlassTypeNames(), (std::vector<std::string>{"Bronze", "low-e double", "Uncoated Double Glazing"}));
+}
+
+// ---- the kept copies of the data files -------------------------------------------------
+
+using DataFileCopies = SharedFolderTest;
+
+namespace {
+
+double CompositionUo(const std::string &name)
+{
+    double uo = -1, cw = -1, e = 0.5;
+    ReadComposition(name, uo, cw, e);
+    return uo;
+}
+
+// Sets a file's modification time (seconds since the epoch).
+void SetModified(const std::filesystem::path &file, std::time_t when)
+{
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+} // namespace
+
+TEST_F(DataFileCopies, AChangedFileIsReadAgainAndTheNewValuesReturned)
+{
+    TCapturingSink sink;
+    const auto file = folder_ / "composition.dat";
+    const struct {
+        const char *how;
+        std::function<void(const std::string &)> write;
+    } ways[] = {
+        {"rewritten in place", [&](const std::string &text) { writeFile("composition.dat", text); }},
+        {"replaced by a rename", [&](const std::string &text) { ASSERT_EQ(WriteFileAtomically(file, text), ""); }},
+        {"rewritten with its old modification time",
+         [&](const std::string &text) {
+             writeFile("composition.dat", text);
+             SetModified(file, 1000000000);
+         }},
+    };
+    writeFile("composition.dat", "[Wall]\nUo=1.5\n");
+    SetModified(file, 1000000000);
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        way.write("[Wall]\nUo=1.5\n");
+        EXPECT_EQ(CompositionUo("Wall"), 1.5);
+        // the same size, within the same clock tick
+        way.write("[Wall]\nUo=2.5\n");
+        EXPECT_EQ(CompositionUo("Wall"), 2.5);
+    }
+
+    writeFile("glass.dat", "[Clear]\nUo=5.8\n");
+    double uo = 0, cw = 0, e = 0;
+    ASSERT_TRUE(ReadGlassType("Clear", uo, cw, e));
+    EXPECT_EQ(uo, 5.8);
+    writeFile("glass.dat", "[Clear]\nUo=3.1\n[Low-e]\nUo=1.6\n");
+    ASSERT_TRUE(ReadGlassType("Low-e", uo, cw, e));
+    EXPECT_EQ(uo, 1.6);
+    ASSERT_TRUE(ReadGlassType("Clear", uo, cw, e));
+    EXPECT_EQ(uo, 3.1);
+    EXPECT_EQ(GlassTypeNames(), (std::vector<std::string>{"Clear", "Low-e"}));
+
+    // removed: empty; there again: read
+    std::filesystem::remove(file);
+    EXPECT_EQ(CompositionUo("Wall"), -1);
+    writeFile("composition.dat", "[Wall]\nUo=0.9\n");
+    EXPECT_EQ(CompositionUo("Wall"), 0.9);
+    EXPECT_EQ(sink.texts().size(), 1u); // the one look-up while the file was missing
+}
+
+TEST_F(DataFileCopies, AnUnchangedFileIsParsedOnceAndACopyInUseStaysWhole)
+{
+    const std::string path = (folder_ / "composition.dat").string();
+    writeFile("composition.dat", "[Wall]\nUo=1.5\n");
+    const auto first = ReadDataFile(path);
+    EXPECT_EQ(ReadDataFile(path).get(), first.get());
+
+    writeFile("composition.dat", "[Wall]\nUo=2.5\n");
+    const auto second = ReadDataFile(path);
+    EXPECT_NE(second.get(), first.get());
+    EXPECT_EQ(second->ReadFloat("Wall", "Uo", 0), 2.5);
+    EXPECT_EQ(first->ReadFloat("Wall", "Uo", 0), 1.5);
+}
+
+TEST_F(DataFileCopies, ABatchLooksAtEachFileOnceAndTheNextBatchSeesTheChange)
+{
+    writeFile("composition.dat", "[Wall]\nUo=1.5\n");
+    {
+        const TDataFileBatch batch;
+        EXPECT_EQ(CompositionUo("Wall"), 1.5);
+        writeFile("composition.dat", "[Wall]\nUo=2.5\n");
+        {
+            const TDataFileBatch inner; // nested: still the one batch
+            EXPECT_EQ(CompositionUo("Wall"), 1.5);
+        }
+        EXPECT_EQ(CompositionUo("Wall"), 1.5);
+    }
+    EXPECT_EQ(CompositionUo("Wall"), 2.5);
+    const TDataFileBatch batch;
+    EXPECT_EQ(CompositionUo("Wall"), 2.5);
+}
+
+// A file written long before it is read is trusted on its size, times and identity alone.
+TEST_F(DataFileCopies, AnOldFileIsSeenToChangeFromItsStamp)
+{
+    const std::string path = (folder_ / "composition.dat").string();
+    writeFile("composition.dat", "[Wall]\nUo=1.5\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100)); // older than a clock tick of any file system
+    const auto first = ReadDataFile(path);
+    EXPECT_EQ(ReadDataFile(path).get(), first.get());
+    writeFile("composition.dat", "[Wall]\nUo=2.5\n");
+    EXPECT_EQ(ReadDataFile(path)->ReadFloat("Wall", "Uo", 0), 2.5);
 }

@@ -281,6 +281,34 @@ TEST(Room, FindNodeSeesInternalNodes)
     EXPECT_EQ(room->FindNode("Roof-o"), nullptr);
 }
 
+// With the name index of a file read, FindNode answers as without it: the first node of the
+// network of that name, internal nodes included, after nodes join or leave the network.
+TEST(Room, FindNodeWithTheNameIndexAnswersAsWithout)
+{
+    TRoom room;
+    TNode *air = room.AddRoomNode("Air", Zero, 0.5, 22.5, 101.325, "", "", Zero, 0.0);
+    TNode *zone = room.AddSpecNode("Zone", FillProfile(23.0), "", 0.0);
+    room.BeginNodeNameIndex();
+    EXPECT_EQ(room.FindNode("Zone"), zone);
+    TWallPath *wall = room.AddWall("Twin", "", air, zone, 25, 0.5, 1, 1, 1);
+    TNode *twin = room.AddSpecNode("Twin", FillProfile(20.0), "", 0.0); // after the wall's mass node
+    EXPECT_EQ(room.FindNode("Twin"), wall->MassNode());
+    EXPECT_EQ(room.FindNode("twin"), nullptr);
+    EXPECT_EQ(room.FindNode("Twin-o"), nullptr);
+
+    room.DeletePath(room.IndexOfPath(wall)); // the mass node leaves: the other "Twin" is first now
+    EXPECT_EQ(room.FindNode("Twin"), twin);
+    room.DeleteNode(room.IndexOfNode(zone));
+    EXPECT_EQ(room.FindNode("Zone"), nullptr);
+    TNode *again = room.AddSpecNode("Zone", FillProfile(21.0), "", 0.0);
+    EXPECT_EQ(room.FindNode("Zone"), again);
+    room.EndNodeNameIndex();
+
+    twin->Name = "Renamed"; // outside a file read names may change
+    EXPECT_EQ(room.FindNode("Renamed"), twin);
+    EXPECT_EQ(room.FindNode("Twin"), nullptr);
+}
+
 TEST(Room, MovingChangesTheListsButNotTheSolveOrder)
 {
     auto room = DefaultRoom();

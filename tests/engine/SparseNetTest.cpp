@@ -246,8 +246,16 @@ TEST_F(Net, AddPathWithAMissingEndLinksOnlyThePresentOne)
 
 // Random edits checked against a plain model of the network: ordered node and path lists,
 // and per path a map from end node to the node its cell points to.
-TEST_F(Net, RandomEditsMatchAPlainModel)
+// Random adds, removals, unlinks and relinks over the given node and path names (single
+// characters), checked against a plain model after every step. `mostNodes` and `mostPaths`
+// get the most nodes and paths the network held.
+void RandomEdits(Net &t, const std::string &nodeNames, const std::string &pathNames, int steps, int &mostNodes,
+                 int &mostPaths)
 {
+    mostNodes = mostPaths = 0;
+    TSparseNet &net = t.net;
+    auto N = [&](char name) { return t.N(name); };
+    auto P = [&](char name) { return t.P(name); };
     struct Model {
         std::vector<char> nodes, paths;
         std::map<char, std::map<char, char>> cells; // path -> (end node -> other node or '-')
@@ -326,9 +334,8 @@ TEST_F(Net, RandomEditsMatchAPlainModel)
     } model;
 
     std::mt19937 random(7);
-    const std::string nodeNames = "ABCDEFG", pathNames = "PQRSTUVW";
     auto pick = [&](const std::string &names) { return names[random() % names.size()]; };
-    for (int step = 0; step < 3000; ++step) {
+    for (int step = 0; step < steps; ++step) {
         const char p = pick(pathNames);
         const char a = pick(nodeNames);
         char b = pick(nodeNames);
@@ -359,20 +366,43 @@ TEST_F(Net, RandomEditsMatchAPlainModel)
             model.Relink(p, a);
         }
         SCOPED_TRACE(step);
-        ASSERT_EQ(NodeNames(), std::string(model.nodes.begin(), model.nodes.end()));
-        ASSERT_EQ(PathNames(), std::string(model.paths.begin(), model.paths.end()));
-        ASSERT_EQ(Walk(), model.Walk());
+        ASSERT_EQ(t.NodeNames(), std::string(model.nodes.begin(), model.nodes.end()));
+        ASSERT_EQ(t.PathNames(), std::string(model.paths.begin(), model.paths.end()));
+        ASSERT_EQ(t.Walk(), model.Walk());
         for (char path : model.paths)
             for (char node : model.nodes) {
                 const auto &row = model.cells[path];
                 const auto it = row.find(node);
                 const char expected = it == row.end() ? '-' : it->second;
-                ASSERT_EQ(NameOf(net.OtherNode(N(node), P(path))), expected) << path << node;
+                ASSERT_EQ(t.NameOf(net.OtherNode(N(node), P(path))), expected) << path << node;
             }
-        ExpectConsistent();
-        if (HasFatalFailure())
+        t.ExpectConsistent();
+        if (::testing::Test::HasFatalFailure())
             return;
+        mostNodes = std::max(mostNodes, net.Nodes().Count());
+        mostPaths = std::max(mostPaths, net.Paths().Count());
     }
+}
+
+TEST_F(Net, RandomEditsMatchAPlainModel)
+{
+    int mostNodes = 0, mostPaths = 0;
+    RandomEdits(*this, "ABCDEFG", "PQRSTUVW", 3000, mostNodes, mostPaths);
+}
+
+// Long enough for the node and path lists to answer from their index, which every insert
+// and delete drops.
+TEST_F(Net, RandomEditsOfALargeNetworkMatchAPlainModel)
+{
+    std::string nodeNames, pathNames;
+    for (char c = '0'; c < 127; ++c)
+        nodeNames += c;
+    for (char c = 1; c < 127; ++c)
+        pathNames += c;
+    int mostNodes = 0, mostPaths = 0;
+    RandomEdits(*this, nodeNames, pathNames, 1500, mostNodes, mostPaths);
+    EXPECT_GT(mostNodes, 64);
+    EXPECT_GT(mostPaths, 64);
 }
 
 TEST(SparseArray, HeadArraysTrimButKeepTwoEntries)
