@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "services/FloatToStr.h"
@@ -270,34 +275,151 @@ bool TIniFile::UpdateFile(bool force)
     return true;
 }
 
-std::string WriteFileAtomically(const std::filesystem::path &path, std::string_view bytes)
+namespace {
+
+// How a reason names the target: the file itself, or the file and the link that named it.
+std::string targetName(const std::filesystem::path &asked, const std::filesystem::path &file)
+{
+    if (asked == file)
+        return file.string();
+    return file.string() + " (named by the link " + asked.string() + ")";
+}
+
+// A regular file is read-only for this process when it has no write permission bit at all,
+// when it is the user's own and lacks the owner's write bit, or when access() says so. The
+// first two hold for the superuser too, whom access() always lets write.
+bool isReadOnly(const std::filesystem::path &file, const struct stat &st, bool &readOnlyFileSystem)
+{
+    readOnlyFileSystem = false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    if (st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR) == 0)
+        return true;
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
+        readOnlyFileSystem = errno == EROFS;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TSaveTarget InspectSaveTarget(const std::filesystem::path &path)
 {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    static thread_local std::mt19937 rng{std::random_device{}()};
-    const fs::path temp =
-        folder / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(rng() % 1000000));
-    std::FILE *f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        return "Cannot create " + temp.string();
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        fs::remove(temp, ec);
-        return "Cannot write " + path.string();
+    constexpr int MaxLinks = 40; // as the system's own limit on a chain of links
+    TSaveTarget t;
+    fs::path file = path;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) != 0) {
+            const int error = errno;
+            t.File = file;
+            if (error == ENOENT || error == ENOTDIR) {
+                t.Kind = TSaveTargetKind::Missing; // creating it says what is wrong, if anything
+            } else {
+                t.Kind = TSaveTargetKind::Refused;
+                t.Reason = targetName(path, file) + " cannot be examined: " + std::strerror(error);
+            }
+            return t;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            std::error_code ec;
+            const fs::path next = fs::read_symlink(file, ec);
+            if (ec || links >= MaxLinks) {
+                t.File = file;
+                t.Kind = TSaveTargetKind::Refused;
+                t.Reason = path.string() + (ec ? " is a link that cannot be read" : " is a chain of too many links");
+                return t;
+            }
+            file = next.is_absolute() ? next : file.parent_path() / next;
+            continue;
+        }
+        t.File = file;
+        const std::string name = targetName(path, file);
+        if (S_ISREG(st.st_mode)) {
+            bool readOnlyFileSystem = false;
+            if (!isReadOnly(file, st, readOnlyFileSystem)) {
+                t.Kind = TSaveTargetKind::Writable;
+            } else if (readOnlyFileSystem) {
+                t.Kind = TSaveTargetKind::Refused;
+                t.Reason = name + " is on a read-only file system";
+            } else {
+                t.Kind = TSaveTargetKind::ReadOnly;
+                t.Reason = name + " is read-only";
+            }
+            return t;
+        }
+        t.Kind = TSaveTargetKind::Refused;
+        if (S_ISDIR(st.st_mode))
+            t.Reason = name + " is a folder";
+        else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+            t.Reason = name + " is a device";
+        else if (S_ISFIFO(st.st_mode))
+            t.Reason = name + " is a FIFO (named pipe)";
+        else if (S_ISSOCK(st.st_mode))
+            t.Reason = name + " is a socket";
+        else
+            t.Reason = name + " is not a regular file";
+        return t;
     }
-    // keep the permissions of the file being replaced
-    if (fs::exists(path, ec))
-        fs::permissions(temp, fs::status(path, ec).permissions(), ec);
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return "Cannot replace " + path.string();
+}
+
+std::string WriteFileAtomically(const std::filesystem::path &path, std::string_view bytes, TReadOnlyFiles readOnly)
+{
+    namespace fs = std::filesystem;
+    if (path.empty())
+        return "No file name";
+    const TSaveTarget target = InspectSaveTarget(path);
+    if (target.Kind == TSaveTargetKind::Refused ||
+        (target.Kind == TSaveTargetKind::ReadOnly && readOnly != TReadOnlyFiles::Replace))
+        return target.Reason;
+
+    // The temporary file goes beside the file that is replaced (a link's target), so that
+    // the rename stays within one file system.
+    const fs::path &file = target.File;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    static thread_local std::mt19937 rng{std::random_device{}()};
+    const fs::path temp = folder / ("." + file.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
+                                    std::to_string(rng() % 1000000));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return "Cannot create " + temp.string() + ": " + std::strerror(errno);
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    // The new file keeps the permissions of the one it replaces (not its set-user-ID,
+    // set-group-ID or sticky bits).
+    if (ok && target.Kind != TSaveTargetKind::Missing) {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0)
+            ::fchmod(fd, st.st_mode & 0777);
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return "Cannot write " + file.string();
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return "Cannot replace " + file.string() + ": " + std::strerror(error);
     }
     return {};
+}
+
+bool IsSameFile(const std::filesystem::path &a, const std::filesystem::path &b)
+{
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(a, b, ec);
+    return !ec && same;
 }
 
 bool ReadWholeFile(const std::filesystem::path &path, std::string &out)

@@ -88,9 +88,54 @@ private:
     Section &findOrAdd(std::string_view section);
 };
 
-// Writes bytes to a file atomically: a temporary file in the same folder, flushed, then
-// renamed over the target. Returns an empty string on success, else the reason.
-std::string WriteFileAtomically(const std::filesystem::path &path, std::string_view bytes);
+// ---- saving files -------------------------------------------------------------------------
+//
+// An atomic save writes a temporary file in the target's folder, flushes it to disk and
+// renames it over the target, so that a failed save leaves the old file whole. The rename
+// would replace whatever stands at the target's name, so a save first looks at it:
+//
+//   - nothing there: the file is created;
+//   - a regular file the user can write: it is replaced, keeping its permissions;
+//   - a regular file that is read-only: refused ("... is read-only") unless the caller
+//     allows it explicitly (after asking the user); the new file keeps the read-only
+//     permissions;
+//   - a folder, a device, a FIFO, a socket: always refused, with the reason;
+//   - a symbolic link: followed (through every link of a chain) to the file it names, which
+//     is then treated as above; the link itself stays a link.
+//
+// "Read-only" is decided from the permission bits as well as from access(), so that it
+// holds for the superuser too: a file without any write permission bit, or one owned by the
+// user without the owner's write bit, is read-only whoever saves it.
+
+enum class TSaveTargetKind {
+    Missing,  // nothing there yet: a new file
+    Writable, // a regular file the user can write
+    ReadOnly, // a regular file that is read-only for the user
+    Refused,  // something that a save never replaces (folder, device, FIFO, socket, ...)
+};
+
+struct TSaveTarget {
+    TSaveTargetKind Kind = TSaveTargetKind::Missing;
+    // The name that is written: the target with its symbolic links followed.
+    std::filesystem::path File;
+    // Why the target is read-only or refused ("/data/room.kvd is read-only"); empty otherwise.
+    std::string Reason;
+};
+
+// Looks at what a save to `path` would replace.
+TSaveTarget InspectSaveTarget(const std::filesystem::path &path);
+
+// Whether an atomic save may replace a read-only file.
+enum class TReadOnlyFiles { Refuse, Replace };
+
+// Writes bytes to a file atomically (see above). Returns an empty string on success, else
+// the reason; a refused target is left as it was.
+std::string WriteFileAtomically(const std::filesystem::path &path, std::string_view bytes,
+                                TReadOnlyFiles readOnly = TReadOnlyFiles::Refuse);
+
+// Whether two names are the same file on disk (same device and inode: links and different
+// spellings of one name count as the same file). False when either does not exist.
+bool IsSameFile(const std::filesystem::path &a, const std::filesystem::path &b);
 
 // Reads a whole file; nullopt-like empty result with ok=false when it cannot be read.
 bool ReadWholeFile(const std::filesystem::path &path, std::string &out);
