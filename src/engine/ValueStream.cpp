@@ -144,9 +144,9 @@ void TValueWriter::WriteRawInt32(std::int32_t value)
     le(static_cast<std::uint32_t>(value), 4);
 }
 
-std::string TValueWriter::SaveToFile(const std::filesystem::path &path) const
+std::string TValueWriter::SaveToFile(const std::filesystem::path &path, TReadOnlyFiles readOnly) const
 {
-    return WriteFileAtomically(path, bytes_);
+    return WriteFileAtomically(path, bytes_, readOnly);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -27,6 +27,8 @@
 #include <string_view>
 #include <utility>
 
+#include "services/IniFile.h"
+
 enum class TValueTag : std::uint8_t {
     Null = 0x00, // end of list
     List = 0x01,
@@ -70,9 +72,12 @@ public:
     void Clear() { bytes_.clear(); }
 
     // Writes everything written so far to a file: into a temporary file beside it, renamed
-    // over the target only when complete, so a failed save leaves the old file whole.
+    // over the target only when complete, so a failed save leaves the old file whole. Only a
+    // regular file is replaced (a symbolic link's target, the link staying); a read-only
+    // file only when the caller allows it (WriteFileAtomically).
     // Returns an empty string on success, else the reason.
-    std::string SaveToFile(const std::filesystem::path &path) const;
+    std::string SaveToFile(const std::filesystem::path &path,
+                           TReadOnlyFiles readOnly = TReadOnlyFiles::Refuse) const;
 
 private:
     void tag(TValueTag t) { bytes_.push_back(static_cast<char>(t)); }

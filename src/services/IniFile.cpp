@@ -259,7 +259,7 @@ void TIniFile::EraseSection(std::string_view section)
     }
 }
 
-bool TIniFile::UpdateFile(bool force)
+bool TIniFile::UpdateFile(bool force, TReadOnlyFiles readOnly)
 {
     error_.clear();
     if (!modified_ && !force)
@@ -268,7 +268,7 @@ bool TIniFile::UpdateFile(bool force)
         error_ = "File name not known";
         return false;
     }
-    error_ = WriteFileAtomically(path_, Text());
+    error_ = WriteFileAtomically(path_, Text(), readOnly);
     if (!error_.empty())
         return false;
     modified_ = false;

@@ -15,6 +15,9 @@
 #include <string_view>
 #include <vector>
 
+// Whether an atomic save may replace a read-only file (see WriteFileAtomically below).
+enum class TReadOnlyFiles { Refuse, Replace };
+
 class TIniFile {
 public:
     TIniFile() = default;                          // an empty file with no name
@@ -59,8 +62,9 @@ public:
 
     bool Modified() const { return modified_; }
     // Writes the file atomically when it was changed (or always, with force). Returns false
-    // and leaves the old file when it cannot be written; error() then says why.
-    bool UpdateFile(bool force = false);
+    // and leaves the old file when it cannot be written; error() then says why. A read-only
+    // file is replaced only with TReadOnlyFiles::Replace (after asking the user).
+    bool UpdateFile(bool force = false, TReadOnlyFiles readOnly = TReadOnlyFiles::Refuse);
     const std::string &error() const { return error_; }
 
 private:
@@ -124,9 +128,6 @@ struct TSaveTarget {
 
 // Looks at what a save to `path` would replace.
 TSaveTarget InspectSaveTarget(const std::filesystem::path &path);
-
-// Whether an atomic save may replace a read-only file.
-enum class TReadOnlyFiles { Refuse, Replace };
 
 // Writes bytes to a file atomically (see above). Returns an empty string on success, else
 // the reason; a refused target is left as it was.

@@ -137,6 +137,14 @@ TEST_F(SaveTarget, ReadOnlyFileIsRefusedUnlessReplacingIsAllowed)
         EXPECT_EQ(read(file), "new");
         EXPECT_EQ(fs::status(file).permissions(), perms);
         EXPECT_EQ(entries(), 1);
+
+        // An INI file saves the same way.
+        TIniFile ini(file);
+        ini.WriteString("S", "K", "v");
+        EXPECT_FALSE(ini.UpdateFile());
+        EXPECT_EQ(ini.error(), file.string() + " is read-only");
+        EXPECT_TRUE(ini.UpdateFile(false, TReadOnlyFiles::Replace));
+        EXPECT_EQ(read(file), "new\n[S]\nK=v\n");
         fs::remove(file);
     }
 }
