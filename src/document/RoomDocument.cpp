@@ -85,6 +85,7 @@ struct TParsed {
     TSpan LoadBlocks;
     bool Solved = false;
     std::string StatusText;
+    std::size_t ExtraBytes = 0; // bytes after the last field
     std::string Why;
     std::string Refusal; // a value the file holds that the program refuses, named for the user
 };
@@ -323,6 +324,7 @@ TParsed parse(std::string_view bytes)
     if (r.Ok()) {
         p.Solved = solved;
         p.StatusText = solved ? std::move(status) : std::string();
+        p.ExtraBytes = r.Remaining();
     }
     p.Room = std::move(room);
     return p;
@@ -333,6 +335,11 @@ TParsed parse(std::string_view bytes)
 std::string NotDataFileMessage(const std::string &fileName)
 {
     return "File not loaded!\n\n" + upper(fileName) + "\n" + "is not a Kelvorin 2 data file...";
+}
+
+std::string ExportOntoRoomFileMessage(const std::string &fileName)
+{
+    return "The text export was not written:\n" + fileName + "\nis the room data file itself.";
 }
 
 TRoomDocument::TRoomDocument() = default;
@@ -450,21 +457,21 @@ std::string TRoomDocument::SaveToBytes() const
     return w.TakeBytes();
 }
 
-TSaveResult TRoomDocument::Save(const std::filesystem::path &path)
+TSaveResult TRoomDocument::Save(const std::filesystem::path &path, TReadOnlyFiles readOnly)
 {
     ensureRoom();
     TSaveResult result;
     std::string why;
     try {
-        why = WriteFileAtomically(path, SaveToBytes());
+        why = path.empty() ? std::string("no file name") : WriteFileAtomically(path, SaveToBytes(), readOnly);
     } catch (const std::exception &e) {
         why = e.what();
     }
-    if (!why.empty() || path.empty()) {
-        result.Detail = why.empty() ? "no file name" : why;
+    if (!why.empty()) {
+        result.Detail = why;
         result.Message = SaveErrorMessage;
         saved_ = false;
-        ShowMessage(SaveErrorMessage, TMsgKind::Information);
+        ShowMessage(std::string(SaveErrorMessage) + "\n" + why, TMsgKind::Information);
         return result;
     }
     result.Ok = true;
@@ -479,7 +486,7 @@ TSaveResult TRoomDocument::Save()
         TSaveResult result;
         result.Message = SaveErrorMessage;
         result.Detail = "no file name";
-        ShowMessage(SaveErrorMessage, TMsgKind::Information);
+        ShowMessage(std::string(SaveErrorMessage) + "\n" + result.Detail, TMsgKind::Information);
         return result;
     }
     return Save(fileName_);
@@ -578,6 +585,13 @@ TOpenResult TRoomDocument::OpenFromBytes(std::string bytes, const std::string &n
         ResultStep();
     result.Solved = p.Solved;
     result.StatusText = p.StatusText;
+    if (p.ExtraBytes > 0) {
+        // Two rooms written one after the other, or junk appended: the first room is what
+        // was read, and the user should know the rest was not.
+        result.ExtraBytes = p.ExtraBytes;
+        result.Note = name + ": " + ExtraDataNote + " (" + std::to_string(p.ExtraBytes) + " bytes)";
+        ShowMessage(result.Note, TMsgKind::Warning);
+    }
     return result;
 }
 
@@ -661,21 +675,32 @@ std::string TRoomDocument::ExportText() const
     return ini.Text();
 }
 
-std::string TRoomDocument::ExportToFile(const std::filesystem::path &path) const
+bool TRoomDocument::IsOwnFile(const std::filesystem::path &path) const
 {
+    return !fileName_.empty() && IsSameFile(path, fileName_);
+}
+
+std::string TRoomDocument::ExportToFile(const std::filesystem::path &path, TReadOnlyFiles readOnly) const
+{
+    if (IsOwnFile(path))
+        return path.string() + " is the room data file itself";
     try {
-        return WriteFileAtomically(path, ExportText());
+        return WriteFileAtomically(path, ExportText(), readOnly);
     } catch (const std::exception &e) {
         return e.what();
     }
 }
 
-std::filesystem::path TRoomDocument::ExportText(const std::string &programFolder)
+std::filesystem::path TRoomDocument::ExportText(const std::string &programFolder, TReadOnlyFiles readOnly)
 {
     ensureRoom();
     const std::filesystem::path name = ExportFileName(programFolder);
-    if (!ExportToFile(name).empty()) {
-        ShowMessage(SaveErrorMessage, TMsgKind::Information);
+    if (IsOwnFile(name)) {
+        ShowMessage(ExportOntoRoomFileMessage(name.string()), TMsgKind::Error);
+        return {};
+    }
+    if (const std::string why = ExportToFile(name, readOnly); !why.empty()) {
+        ShowMessage(std::string(SaveErrorMessage) + "\n" + why, TMsgKind::Information);
         return {};
     }
     ShowMessage("Data was exported to the file \n" + name.string(), TMsgKind::Information);

@@ -9,9 +9,13 @@
 //   - the solve commands, with the internal gains pushed into the room first and the plant
 //     running hours of the room details as the operating hours.
 //
-// Messages (file not found, not a data file, read error, save error) go to the message
-// sink (services/Messages.h) and are also returned, so a caller without a sink knows them.
-// Line breaks inside messages are "\n".
+// Messages (file not found, not a data file, read error, save error, extra data after the
+// room) go to the message sink (services/Messages.h) and are also returned, so a caller
+// without a sink knows them. Line breaks inside messages are "\n".
+//
+// Saves and exports replace only what an atomic save may replace (WriteFileAtomically in
+// services/IniFile.h): a read-only file only when the caller allows it, and the text export
+// never the room's own data file.
 //
 // The plant mode (which solve command was last run) is not kept in the file: an opened
 // file starts in plant mode 1, solved or not, as the desktop program does.
@@ -25,6 +29,7 @@
 #include "engine/CalcSettings.h"
 #include "engine/PlantSolve.h"
 #include "loads/InternalLoads.h"
+#include "services/IniFile.h"
 
 class TRoom;
 class TSettingsStore;
@@ -35,11 +40,16 @@ inline constexpr const char *KvdHeader = "!Kelvorin DataFile Version 2.0.1.2";
 inline constexpr const char *KvdLegacyHeader = "!Kelvorin DataFile Version 2.0.0.0";
 
 // Message texts.
-inline constexpr const char *SaveErrorMessage = "Error saving file";
+inline constexpr const char *SaveErrorMessage = "Error saving file"; // + "\n" and the reason
+// Shown (as a warning, after the file name and ": ") when a file that opened holds more after
+// the room's last field: the rest was not read.
+inline constexpr const char *ExtraDataNote = "extra data after the room was ignored";
 inline constexpr const char *FileNotFoundMessage = "File not found: \n";       // + the path
 inline constexpr const char *ReadErrorMessage = "File read error: invalid data file: "; // + the path
 // "File not loaded!\n\n" + the file name in capitals + "\n" + "is not a Kelvorin 2 data file..."
 std::string NotDataFileMessage(const std::string &fileName);
+// Why the text export was not written: its file would be the room's own data file.
+std::string ExportOntoRoomFileMessage(const std::string &fileName);
 
 enum class TOpenStatus {
     Ok,
@@ -61,13 +71,17 @@ struct TOpenResult {
     bool Solved = false;   // the file was saved solved
     std::string StatusText; // the status text saved with it
     std::string Detail;    // for logs: what the reader found wrong (empty on success)
+    // Bytes after the room's last field, not read; when there are any the warning
+    // name + ": " + ExtraDataNote + " (N bytes)" was shown and is kept here.
+    std::size_t ExtraBytes = 0;
+    std::string Note;
     bool ok() const { return Status == TOpenStatus::Ok; }
 };
 
 struct TSaveResult {
     bool Ok = false;
     std::string Message; // "Error saving file" on failure
-    std::string Detail;  // the system's reason, for logs
+    std::string Detail;  // the reason ("/jobs/room.kvd is read-only"), shown after the message
 };
 
 // The hooks of a solve: the "Solve Status" log and the stop request of the modulated solve.
@@ -106,13 +120,16 @@ public:
     // ---- files --------------------------------------------------------------------------
     // Reads a room data file. On success the file name is remembered, the document is
     // saved, the solved flag and status text come from the file and a solved file runs the
-    // result step. See TOpenStatus for what a failure leaves.
+    // result step; bytes after the room's last field are passed over with a warning. See
+    // TOpenStatus for what a failure leaves.
     TOpenResult Open(const std::filesystem::path &path);
     // Writes the room data file atomically: into a temporary file beside it, renamed over
     // the old file only when complete. On success the file name is remembered and the
-    // document marked saved; on failure "Error saving file" is shown, the old file is
-    // whole and the document stays unsaved.
-    TSaveResult Save(const std::filesystem::path &path);
+    // document marked saved; on failure "Error saving file" and the reason are shown, the
+    // old file is whole and the document stays unsaved. A read-only file is replaced only
+    // with TReadOnlyFiles::Replace (the caller has asked the user); a folder, device, FIFO
+    // or socket never.
+    TSaveResult Save(const std::filesystem::path &path, TReadOnlyFiles readOnly = TReadOnlyFiles::Refuse);
     // Save to the remembered file name (fails when there is none).
     TSaveResult Save();
     // The file's bytes as Save writes them.
@@ -126,12 +143,18 @@ public:
     // The INI export text (sections and keys in order).
     std::string ExportText() const;
     // Writes the export (atomically) to `path`; an empty string on success, else the
-    // reason.
-    std::string ExportToFile(const std::filesystem::path &path) const;
+    // reason. A `path` that is the room's own data file (IsOwnFile) is refused.
+    std::string ExportToFile(const std::filesystem::path &path,
+                             TReadOnlyFiles readOnly = TReadOnlyFiles::Refuse) const;
     // "Export to TextFile": writes to ExportFileName(programFolder) and shows "Data was
-    // exported to the file \n" + the name. Returns the name written, empty on failure
-    // (a failure shows "Error saving file").
-    std::filesystem::path ExportText(const std::string &programFolder);
+    // exported to the file \n" + the name. Returns the name written, empty on failure: a
+    // room file whose name ends in ".ini" is not overwritten by its own export
+    // (ExportOntoRoomFileMessage is shown), another failure shows "Error saving file" and
+    // the reason.
+    std::filesystem::path ExportText(const std::string &programFolder,
+                                     TReadOnlyFiles readOnly = TReadOnlyFiles::Refuse);
+    // Whether `path` is the room's data file on disk (by identity, not by spelling).
+    bool IsOwnFile(const std::filesystem::path &path) const;
 
     const std::filesystem::path &FileName() const { return fileName_; }
     void SetFileName(std::filesystem::path path) { fileName_ = std::move(path); }

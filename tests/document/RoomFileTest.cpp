@@ -43,6 +43,18 @@ std::string upper(std::string s)
     return s;
 }
 
+// The save error with its reason on the next line.
+::testing::AssertionResult isSaveError(const std::vector<std::string> &texts, const std::string &reason = {})
+{
+    if (texts.size() != 1)
+        return ::testing::AssertionFailure() << texts.size() << " messages";
+    const std::string prefix = "Error saving file\n";
+    if (texts[0].rfind(prefix, 0) != 0 || texts[0].size() == prefix.size() ||
+        (!reason.empty() && texts[0] != prefix + reason))
+        return ::testing::AssertionFailure() << "message: " << texts[0];
+    return ::testing::AssertionSuccess();
+}
+
 // Replaces the paths list and tail of a saved file by `tail`.
 std::string withTail(const TRoomDocument &d, const std::string &bytes, const std::string &tail)
 {
@@ -434,7 +446,7 @@ TEST_F(DocumentTest, FailedSaveKeepsTheOldFile)
 
     EXPECT_FALSE(r.Ok);
     EXPECT_EQ(r.Message, "Error saving file");
-    EXPECT_EQ(sink.texts(), std::vector<std::string>{"Error saving file"});
+    EXPECT_TRUE(isSaveError(sink.texts()));
     EXPECT_FALSE(doc.IsSaved());
     EXPECT_EQ(readFile(Temp("keep.kvd")), before);
     // No temporary file is left beside it.
@@ -457,7 +469,7 @@ TEST_F(DocumentTest, SaveIntoAReadOnlyFolderKeepsTheOldFile)
     const TSaveResult r = doc.Save(Temp("ro.kvd"));
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     EXPECT_FALSE(r.Ok);
-    EXPECT_EQ(sink.texts(), std::vector<std::string>{"Error saving file"});
+    EXPECT_TRUE(isSaveError(sink.texts()));
     EXPECT_EQ(readFile(Temp("ro.kvd")), before);
 }
 
@@ -465,7 +477,108 @@ TEST_F(DocumentTest, SaveWithoutAFileNameFails)
 {
     const TSaveResult r = doc.Save();
     EXPECT_FALSE(r.Ok);
-    EXPECT_EQ(sink.texts(), std::vector<std::string>{"Error saving file"});
+    EXPECT_TRUE(isSaveError(sink.texts(), "no file name"));
+}
+
+TEST_F(DocumentTest, SaveReplacesAReadOnlyFileOnlyWhenAllowed)
+{
+    const std::filesystem::path file = Temp("locked.kvd");
+    ASSERT_TRUE(doc.Save(file).Ok);
+    const std::string before = readFile(file);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    doc.Room().Node(0)->Name = "Changed";
+    doc.MarkSaved(false);
+
+    // Refused, for the superuser too: the file and the unsaved state stay.
+    const TSaveResult refused = doc.Save(file);
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_EQ(refused.Detail, file.string() + " is read-only");
+    EXPECT_TRUE(isSaveError(sink.texts(), file.string() + " is read-only"));
+    EXPECT_FALSE(doc.IsSaved());
+    EXPECT_EQ(readFile(file), before);
+
+    // The caller asked the user, who agreed.
+    ASSERT_TRUE(doc.Save(file, TReadOnlyFiles::Replace).Ok);
+    EXPECT_TRUE(doc.IsSaved());
+    EXPECT_EQ(readFile(file), doc.SaveToBytes());
+    EXPECT_EQ(std::filesystem::status(file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+
+    // Something that is no file is never replaced, whatever the caller allows.
+    std::filesystem::create_directory(Temp("folder.kvd"));
+    sink.messages.clear();
+    EXPECT_FALSE(doc.Save(Temp("folder.kvd"), TReadOnlyFiles::Replace).Ok);
+    EXPECT_TRUE(isSaveError(sink.texts(), Temp("folder.kvd").string() + " is a folder"));
+    EXPECT_TRUE(std::filesystem::is_directory(Temp("folder.kvd")));
+}
+
+TEST_F(DocumentTest, ExportNeverOverwritesTheRoomFile)
+{
+    // A room file whose name ends in ".ini" is its own export name.
+    const std::filesystem::path file = Temp("room.ini");
+    ASSERT_TRUE(doc.Save(file).Ok);
+    const std::string before = readFile(file);
+    EXPECT_EQ(doc.ExportFileName(dir.string() + "/"), file);
+
+    EXPECT_EQ(doc.ExportText(dir.string() + "/"), std::filesystem::path());
+    EXPECT_EQ(sink.texts(), std::vector<std::string>{ExportOntoRoomFileMessage(file.string())});
+    EXPECT_EQ(sink.texts()[0], "The text export was not written:\n" + file.string() + "\nis the room data file itself.");
+    // Named otherwise (another spelling, a link, a hard link), it is still the same file.
+    std::filesystem::create_symlink("room.ini", Temp("alias.ini"));
+    std::filesystem::create_hard_link(file, Temp("hard.ini"));
+    for (const std::filesystem::path &out : {Temp("./room.ini"), Temp("alias.ini"), Temp("hard.ini")}) {
+        SCOPED_TRACE(out.string());
+        EXPECT_FALSE(doc.ExportToFile(out).empty());
+        EXPECT_FALSE(doc.ExportToFile(out, TReadOnlyFiles::Replace).empty());
+    }
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(Temp("alias.ini")));
+    // Any other name is written.
+    EXPECT_EQ(doc.ExportToFile(Temp("room-export.ini")), "");
+    EXPECT_EQ(readFile(Temp("room-export.ini")), doc.ExportText());
+}
+
+TEST_F(DocumentTest, ExtraDataAfterTheRoomIsPassedOverWithANote)
+{
+    const std::string bytes = doc.SaveToBytes();
+    const std::string one = Resaved(bytes);
+    struct Case {
+        const char *name;
+        std::string file;
+        std::size_t extra;
+    };
+    const Case cases[] = {
+        {"junk.kvd", bytes + std::string("\x06\x03" "abc" "\xff", 6), 6},
+        {"two rooms.kvd", bytes + bytes, bytes.size()},
+        {"one byte.kvd", bytes + std::string(1, '\0'), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(Temp(c.name), c.file);
+        sink.messages.clear();
+        TRoomDocument d;
+        StartDocument(d);
+        const TOpenResult r = d.Open(Temp(c.name));
+        ASSERT_TRUE(r.ok()) << r.Detail;
+        EXPECT_EQ(r.ExtraBytes, c.extra);
+        const std::string note =
+            Temp(c.name).string() + ": extra data after the room was ignored (" + std::to_string(c.extra) + " bytes)";
+        EXPECT_EQ(r.Note, note);
+        ASSERT_EQ(sink.messages.size(), 1u);
+        EXPECT_EQ(sink.messages[0].kind, TMsgKind::Warning);
+        EXPECT_EQ(sink.messages[0].text, note);
+        // The first room is read as before.
+        EXPECT_TRUE(d.IsSaved());
+        EXPECT_TRUE(SameBytes(d.SaveToBytes(), one));
+    }
+    // A file without anything after the room opens without a note.
+    writeFile(Temp("plain.kvd"), bytes);
+    sink.messages.clear();
+    const TOpenResult plain = doc.Open(Temp("plain.kvd"));
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(plain.ExtraBytes, 0u);
+    EXPECT_EQ(plain.Note, "");
+    EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(DocumentTest, ExportFileNames)
