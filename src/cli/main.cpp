@@ -4,6 +4,12 @@
 //
 // Exit codes: 0 success, 1 a solve that did not end "Solved..", 2 a usage error, 3 a file
 // that cannot be read or written.
+//
+// Files are written atomically and only over a regular file the user can write: a read-only
+// file, a folder, a device, a FIFO or a socket is refused with the reason (exit 3). No
+// command writes over its own input unless told to: "solve FILE --save FILE" saves the
+// solved room back into FILE, but "export-ini" never writes its text over the room file
+// (exit 2).
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -55,7 +61,10 @@ const char *const ToolUsage = "Usage: kelvorin-cli [--help] [--version] COMMAND 
                               "\n"
                               "Exit codes: 0 success, 1 the solve did not end \"Solved..\", 2 usage error,\n"
                               "3 a file that cannot be read or written, 4 a location that is not in the\n"
-                              "location databases.\n";
+                              "location databases.\n"
+                              "\n"
+                              "Files are replaced only when they are regular files the user can write;\n"
+                              "read-only files are not replaced.\n";
 
 const std::map<std::string, std::string> CommandUsage = {
     {"new", "Usage: kelvorin-cli new FILE\n"
@@ -74,13 +83,14 @@ const std::map<std::string, std::string> CommandUsage = {
               "  --scheme SCHEME  classic or accurate: the solve scheme for this run in place of\n"
               "               the \"Scheme\" calculation setting. A cooling profile to refine counts\n"
               "               only when the same scheme made it.\n"
-              "  --save OUT   write the solved room to OUT\n"
+              "  --save OUT   write the solved room to OUT (which may be FILE itself)\n"
               "  --json       print the results as one JSON document\n"
               "\n"
               "Ctrl+C stops a modulated solve as Escape does in the desktop program.\n"},
     {"export-ini", "Usage: kelvorin-cli export-ini FILE [OUT]\n"
                    "\n"
-                   "Writes the text export of FILE to OUT, by default FILE with the extension .ini.\n"},
+                   "Writes the text export of FILE to OUT, by default FILE with the extension .ini.\n"
+                   "OUT may not be FILE itself (as the default is for a FILE named *.ini).\n"},
     {"info", "Usage: kelvorin-cli info FILE\n"
              "\n"
              "Lists the project properties, the nodes and paths with their kinds and links, the\n"
@@ -181,10 +191,14 @@ std::filesystem::path fullPath(const std::string &file)
     return ec ? std::filesystem::path(file) : p;
 }
 
-bool openDocument(TRoomDocument &doc, const std::string &file)
+// Messages (and the note on extra data after the room) go to stderr through the message
+// sink; the note is also added to `notes` when given.
+bool openDocument(TRoomDocument &doc, const std::string &file, std::vector<std::string> *notes = nullptr)
 {
     const TOpenResult r = doc.Open(fullPath(file));
-    return r.ok(); // the message went to stderr through the message sink
+    if (notes && !r.Note.empty())
+        notes->push_back(r.Note);
+    return r.ok();
 }
 
 int commandNew(const Arguments &a)
@@ -194,12 +208,7 @@ int commandNew(const Arguments &a)
     auto doc = startDocument();
     doc->NewDocument();
     const TSaveResult r = doc->Save(fullPath(a.positional[0]));
-    if (!r.Ok) {
-        if (!r.Detail.empty())
-            std::fprintf(stderr, "kelvorin-cli: %s\n", r.Detail.c_str());
-        return ExitFile;
-    }
-    return ExitOk;
+    return r.Ok ? ExitOk : ExitFile; // the reason went to stderr through the message sink
 }
 
 // A cooling profile to refine: a solved file whose room keeps a cooling that is not zero
@@ -258,8 +267,9 @@ int commandSolve(const Arguments &a)
     }
     const bool json = a.options.count("--json") > 0;
 
+    std::vector<std::string> notes;
     auto doc = startDocument();
-    if (!openDocument(*doc, a.positional[0]))
+    if (!openDocument(*doc, a.positional[0], &notes))
         return ExitFile;
 
     TCalcSettings settings = TCalcSettings::Load(TSettingsStore::Program());
@@ -277,7 +287,6 @@ int commandSolve(const Arguments &a)
     };
     hooks.ShouldStop = [] { return interrupted.load(); };
 
-    std::vector<std::string> notes;
     const bool refines = PlantModeOf(command) >= 3;
     std::vector<std::string> firstLog;
     if (refines && !hasCoolingToRefine(*doc)) {
@@ -297,12 +306,9 @@ int commandSolve(const Arguments &a)
 
     int exit = r.StatusText == "Solved.." && r.Status == 0 ? ExitOk : ExitNotSolved;
     if (const auto it = a.options.find("--save"); it != a.options.end()) {
-        const TSaveResult saved = doc->Save(fullPath(it->second));
-        if (!saved.Ok) {
-            if (!saved.Detail.empty())
-                std::fprintf(stderr, "kelvorin-cli: %s\n", saved.Detail.c_str());
-            exit = ExitFile;
-        }
+        // Saving onto FILE itself is allowed: that is what was asked for.
+        if (!doc->Save(fullPath(it->second)).Ok)
+            exit = ExitFile; // the reason went to stderr through the message sink
     }
 
     if (json) {
@@ -369,6 +375,12 @@ int commandExportIni(const Arguments &a)
         return ExitFile;
     const std::filesystem::path out = a.positional.size() == 2 ? fullPath(a.positional[1])
                                                                 : doc->ExportFileName(ProgramFolder());
+    if (doc->IsOwnFile(out)) {
+        std::fprintf(stderr,
+                     "kelvorin-cli: export-ini would write over its input %s; nothing was written (name another OUT)\n",
+                     a.positional[0].c_str());
+        return ExitUsage;
+    }
     const std::string error = doc->ExportToFile(out);
     if (!error.empty()) {
         std::fprintf(stderr, "kelvorin-cli: %s\n", error.c_str());

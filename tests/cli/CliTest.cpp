@@ -186,6 +186,53 @@ TEST_F(Cli, ExportAndInfo)
         EXPECT_TRUE(contains(info.out, part)) << part << "\n" << info.out;
 }
 
+TEST_F(Cli, NoCommandWritesOverItsInputUnlessAsked)
+{
+    // A room file named *.ini is its own default export name.
+    ASSERT_EQ(run({"new", "room.ini"}).code, 0);
+    const std::string before = readText(path("room.ini"));
+    fs::create_symlink("room.ini", path("alias.ini"));
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+             {"export-ini", "room.ini"}, {"export-ini", "room.ini", "./room.ini"}, {"export-ini", "alias.ini"}}) {
+        SCOPED_TRACE(args.back());
+        const TRun r = run(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(contains(r.err, "export-ini would write over its input")) << r.err;
+        EXPECT_EQ(readText(path("room.ini")), before);
+        EXPECT_TRUE(fs::is_symlink(path("alias.ini")));
+    }
+    // Saving the solved room back into its file is asked for explicitly, and done.
+    const TRun solved = run({"solve", "room.ini", "--save", "room.ini"});
+    EXPECT_EQ(solved.code, 0) << solved.err;
+    EXPECT_NE(readText(path("room.ini")), before);
+    // A read-only target is refused with the reason and stays as it was.
+    ASSERT_EQ(run({"new", "locked.kvd"}).code, 0);
+    const std::string locked = readText(path("locked.kvd"));
+    fs::permissions(path("locked.kvd"), fs::perms::owner_read);
+    const TRun refused = run({"solve", "room.ini", "--save", "locked.kvd"});
+    EXPECT_EQ(refused.code, 3);
+    EXPECT_TRUE(contains(refused.err, "Error saving file\n" + path("locked.kvd").string() + " is read-only"))
+        << refused.err;
+    EXPECT_EQ(readText(path("locked.kvd")), locked);
+}
+
+TEST_F(Cli, ExtraDataAfterTheRoomIsANote)
+{
+    ASSERT_EQ(run({"new", "room.kvd"}).code, 0);
+    const std::string bytes = readText(path("room.kvd"));
+    std::ofstream(path("twice.kvd"), std::ios::binary) << bytes << bytes;
+    const TRun r = run({"solve", "twice.kvd", "--json"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string note = path("twice.kvd").string() + ": extra data after the room was ignored (" +
+                             std::to_string(bytes.size()) + " bytes)";
+    EXPECT_TRUE(contains(r.err, note)) << r.err;
+    const auto json = nlohmann::json::parse(r.out);
+    EXPECT_EQ(json["notes"], nlohmann::json::array({note}));
+    EXPECT_EQ(json["statusText"], "Solved..");
+    const TRun plain = run({"info", "room.kvd"});
+    EXPECT_EQ(plain.err, "");
+}
+
 TEST_F(Cli, EveryExampleSolvesInEveryMode)
 {
     int examples = 0;
