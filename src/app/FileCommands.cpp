@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <filesystem>
+#include <optional>
 
 #include "DesktopServices.h"
 #include "SolveCommands.h"
 #include "StatusPanels.h"
 #include "loads/ui/DocumentSession.h"
 #include "services/DataFolders.h"
+#include "services/IniFile.h"
 #include "services/Messages.h"
 #include "services/Settings.h"
 
@@ -19,6 +21,22 @@ std::string NotSavedQuestion(const std::string &fileName)
         fileName.empty() ? std::string("File") : std::filesystem::path(fileName).filename().string();
     return name + " not saved.\nSave now?";
 }
+
+namespace {
+
+// How a save may treat its target: a read-only file is replaced only when the user agrees
+// (nothing when the user says No); anything else the save itself accepts or refuses.
+std::optional<TReadOnlyFiles> askReplaceReadOnly(const std::filesystem::path &path)
+{
+    const TSaveTarget target = InspectSaveTarget(path);
+    if (target.Kind != TSaveTargetKind::ReadOnly)
+        return TReadOnlyFiles::Refuse;
+    if (AskUser(target.Reason + ".\nReplace it?", TQuestion::YesNo, TAnswer::No) != TAnswer::Yes)
+        return std::nullopt;
+    return TReadOnlyFiles::Replace;
+}
+
+} // namespace
 
 TFileCommands::TFileCommands(TDocumentSession &session, TDesktopServices &desktop, TStatusPanels &panels,
                              TSolveCommands &solve, QMenu &reopenMenu, std::function<void()> commitPendingEdit,
@@ -166,7 +184,11 @@ bool TFileCommands::Save()
     commitPendingEdit_();
     if (currentName_.isEmpty())
         return SaveAs();
-    const TSaveResult r = session_.Document().Save(std::filesystem::path(currentName_.toStdString()));
+    const std::filesystem::path file(currentName_.toStdString());
+    const std::optional<TReadOnlyFiles> readOnly = askReplaceReadOnly(file);
+    if (!readOnly)
+        return false; // the user keeps the read-only file; the room stays unsaved
+    const TSaveResult r = session_.Document().Save(file, *readOnly);
     if (!r.Ok) {
         MarkSaved(false); // the document has shown "Error saving file"
         return false;
@@ -182,8 +204,12 @@ bool TFileCommands::SaveAs()
     const QString name = desktop_.PromptFileName(true, currentName_.isEmpty() ? lastFolder_ : currentName_);
     if (name.isEmpty())
         return false;
+    const std::filesystem::path file(name.toStdString());
+    const std::optional<TReadOnlyFiles> readOnly = askReplaceReadOnly(file);
+    if (!readOnly)
+        return false;
     TRoomDocument &doc = session_.Document();
-    const TSaveResult r = doc.Save(std::filesystem::path(name.toStdString()));
+    const TSaveResult r = doc.Save(file, *readOnly);
     doc.SetFileName(currentName_.toStdString());
     if (!r.Ok) {
         MarkSaved(false);
@@ -221,5 +247,14 @@ void TFileCommands::SendEmail()
 void TFileCommands::ExportText()
 {
     commitPendingEdit_();
-    session_.Document().ExportText(UserFolder()); // shows where the text went, or the error
+    // The document refuses to export over the room's own file (a room named "*.ini") with
+    // its message; a read-only text file is replaced only when the user agrees.
+    TRoomDocument &doc = session_.Document();
+    const std::filesystem::path name = doc.ExportFileName(UserFolder());
+    std::optional<TReadOnlyFiles> readOnly = TReadOnlyFiles::Refuse;
+    if (!doc.IsOwnFile(name))
+        readOnly = askReplaceReadOnly(name);
+    if (!readOnly)
+        return;
+    doc.ExportText(UserFolder(), *readOnly); // shows where the text went, or the error
 }

@@ -4,6 +4,7 @@
 #include <QBarSet>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenuBar>
@@ -30,6 +31,7 @@
 #include "engine/Room.h"
 #include "loads/ui/LoadForm.h"
 #include "loads/ui/ProjectStats.h"
+#include "services/IniFile.h"
 #include "services/Messages.h"
 #include "services/Settings.h"
 #include "units/ui/EntryGrid.h"
@@ -470,6 +472,77 @@ TEST_F(MainFormTest, ExportWritesTheTextFileAndSaysWhere)
     EXPECT_TRUE(QFileInfo::exists(path("export.ini")));
     ASSERT_FALSE(sink.texts().empty());
     EXPECT_TRUE(QString::fromStdString(sink.texts().back()).startsWith("Data was exported to the file "));
+}
+
+TEST_F(MainFormTest, ExportNeverOverwritesTheRoomFile)
+{
+    // A room saved under a name ending in ".ini" is its own export name.
+    nextFileName = path("room.ini");
+    ASSERT_TRUE(form->Files().SaveAs());
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(path("room.ini").toStdString(), before));
+    sink.messages.clear();
+    form->Action("ActionExportText")->trigger();
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(path("room.ini").toStdString(), after));
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(sink.questions.empty());
+    EXPECT_EQ(sink.texts(), std::vector<std::string>{ExportOntoRoomFileMessage(path("room.ini").toStdString())});
+}
+
+TEST_F(MainFormTest, SavingOverAReadOnlyFileAsksFirst)
+{
+    const std::filesystem::path file = path("locked.kvd").toStdString();
+    nextFileName = path("locked.kvd");
+    ASSERT_TRUE(form->Files().SaveAs());
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(file, before));
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    form->Document().Properties.Author = "Someone else";
+    form->Files().MarkSaved(false);
+
+    sink.answers = {TAnswer::No};
+    EXPECT_FALSE(form->Files().Save());
+    ASSERT_EQ(sink.questions.size(), 1u);
+    EXPECT_EQ(sink.questions[0], file.string() + " is read-only.\nReplace it?");
+    EXPECT_TRUE(sink.messages.empty()) << "No is no error";
+    std::string now;
+    ASSERT_TRUE(ReadWholeFile(file, now));
+    EXPECT_EQ(now, before);
+    EXPECT_FALSE(form->Document().IsSaved());
+
+    sink.answers = {TAnswer::Yes};
+    EXPECT_TRUE(form->Files().Save());
+    EXPECT_TRUE(form->Document().IsSaved());
+    ASSERT_TRUE(ReadWholeFile(file, now));
+    EXPECT_EQ(now, form->Document().SaveToBytes());
+    EXPECT_EQ(std::filesystem::status(file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+
+    // The text export asks the same way.
+    form->Action("ActionExportText")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(path("locked.ini")));
+    std::filesystem::permissions(path("locked.ini").toStdString(), std::filesystem::perms::owner_read);
+    sink.questions.clear();
+    sink.messages.clear();
+    sink.answers = {TAnswer::No};
+    form->Action("ActionExportText")->trigger();
+    EXPECT_EQ(sink.questions.size(), 1u);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(MainFormTest, OpeningAFileWithExtraDataSaysSo)
+{
+    nextFileName = path("room.kvd");
+    ASSERT_TRUE(form->Files().SaveAs());
+    const std::string bytes = form->Document().SaveToBytes();
+    ASSERT_TRUE(WriteFileAtomically(path("twice.kvd").toStdString(), bytes + bytes).empty());
+    sink.messages.clear();
+    ASSERT_TRUE(form->Files().OpenFile(path("twice.kvd")));
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, TMsgKind::Warning);
+    EXPECT_NE(sink.messages[0].text.find("extra data after the room was ignored"), std::string::npos);
+    EXPECT_EQ(form->Document().Room().NodeCount(), 5);
 }
 
 TEST(RoomChart, AxisRules)
