@@ -144,8 +144,7 @@ public:
     std::string ExportText() const;
     // Writes the export (atomically) to `path`; an empty string on success, else the
     // reason. A `path` that is the room's own data file (IsOwnFile) is refused.
-    std::string ExportToFile(const std::filesystem::path &path,
-                             TReadOnlyFiles readOnly = TReadOnlyFiles::Refuse) const;
+    std::string ExportToFile(const std::filesystem::path &path, TReadOnlyFiles readOnly = TReadOnlyFiles::Refuse) const;
     // "Export to TextFile": writes to ExportFileName(programFolder) and shows "Data was
     // exported to the file \n" + the name. Returns the name written, empty on failure: a
     // room file whose name ends in ".ini" is not overwritten by its own export

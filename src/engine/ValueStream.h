@@ -76,8 +76,7 @@ public:
     // regular file is replaced (a symbolic link's target, the link staying); a read-only
     // file only when the caller allows it (WriteFileAtomically).
     // Returns an empty string on success, else the reason.
-    std::string SaveToFile(const std::filesystem::path &path,
-                           TReadOnlyFiles readOnly = TReadOnlyFiles::Refuse) const;
+    std::string SaveToFile(const std::filesystem::path &path, TReadOnlyFiles readOnly = TReadOnlyFiles::Refuse) const;
 
 private:
     void tag(TValueTag t) { bytes_.push_back(static_cast<char>(t)); }

@@ -522,7 +522,8 @@ TEST_F(DocumentTest, ExportNeverOverwritesTheRoomFile)
 
     EXPECT_EQ(doc.ExportText(dir.string() + "/"), std::filesystem::path());
     EXPECT_EQ(sink.texts(), std::vector<std::string>{ExportOntoRoomFileMessage(file.string())});
-    EXPECT_EQ(sink.texts()[0], "The text export was not written:\n" + file.string() + "\nis the room data file itself.");
+    EXPECT_EQ(sink.texts()[0],
+              "The text export was not written:\n" + file.string() + "\nis the room data file itself.");
     // Named otherwise (another spelling, a link, a hard link), it is still the same file.
     std::filesystem::create_symlink("room.ini", Temp("alias.ini"));
     std::filesystem::create_hard_link(file, Temp("hard.ini"));
@@ -548,7 +549,7 @@ TEST_F(DocumentTest, ExtraDataAfterTheRoomIsPassedOverWithANote)
         std::size_t extra;
     };
     const Case cases[] = {
-        {"junk.kvd", bytes + std::string("\x06\x03" "abc" "\xff", 6), 6},
+        {"junk.kvd", bytes + stringValue("abc") + "\xff", 6},
         {"two rooms.kvd", bytes + bytes, bytes.size()},
         {"one byte.kvd", bytes + std::string(1, '\0'), 1},
     };

@@ -47,7 +47,10 @@ protected:
         return text;
     }
     // Names in the folder, so that a test sees a temporary file left behind.
-    int entries() const { return static_cast<int>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator())); }
+    int entries() const
+    {
+        return static_cast<int>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
     // A listening UNIX socket bound at `p`.
     bool makeSocket(const fs::path &p)
     {
