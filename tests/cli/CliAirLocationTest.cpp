@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "CliRun.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,30 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TRun {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string readText(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TRun run(const std::vector<std::string> &args)
 {
     const fs::path dir = fs::temp_directory_path() / ("kv-cli-air-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::string command = "cd '" + dir.string() + "' && '" KV_CLI "'";
-    for (const auto &a : args)
-        command += " '" + a + "'";
-    command += " >out.txt 2>err.txt";
-    TRun r;
-    const int status = std::system(command.c_str());
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readText(dir / "out.txt");
-    r.err = readText(dir / "err.txt");
+    TRun r = RunCli(dir, args);
     fs::remove_all(dir);
     return r;
 }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CliRun.h"
 #include "document/RoomDocument.h"
 #include "engine/Room.h"
 #include "services/Messages.h"
@@ -18,18 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readText(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A working folder of its own for each test.
 class Cli : public ::testing::Test {
@@ -44,19 +33,7 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the tool with the arguments (quoted for the shell) in the working folder.
-    TRun run(const std::vector<std::string> &args) const
-    {
-        std::string command = "cd '" + dir_.string() + "' && '" KV_CLI "'";
-        for (const auto &a : args)
-            command += " '" + a + "'";
-        command += " >out.txt 2>err.txt";
-        TRun r;
-        const int status = std::system(command.c_str());
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = readText(dir_ / "out.txt");
-        r.err = readText(dir_ / "err.txt");
-        return r;
-    }
+    TRun run(const std::vector<std::string> &args) const { return RunCli(dir_, args); }
     fs::path path(const std::string &name) const { return dir_ / name; }
 
 private:
