@@ -63,6 +63,22 @@ struct TEnvelopeLDL {
         Lower.assign(Start[n], 0.0);
         Diag.assign(n, 0.0);
     }
+    // Row i of the lower envelope by column j (First[i] <= j < i); indices only, so an empty
+    // row or envelope never forms a pointer outside the storage.
+    template <class T> struct TRow {
+        T *Data;
+        std::ptrdiff_t Offset;
+        T &operator[](int j) const { return Data[Offset + j]; }
+    };
+    TRow<double> RowOf(int i)
+    {
+        return {Lower.data(), static_cast<std::ptrdiff_t>(Start[static_cast<std::size_t>(i)]) - First[static_cast<std::size_t>(i)]};
+    }
+    TRow<const double> RowOf(int i) const
+    {
+        return {Lower.data(), static_cast<std::ptrdiff_t>(Start[static_cast<std::size_t>(i)]) - First[static_cast<std::size_t>(i)]};
+    }
+
     double &At(int i, int j)
     {
         return Lower[Start[static_cast<std::size_t>(i)] +
@@ -76,12 +92,12 @@ struct TEnvelopeLDL {
         const int n = static_cast<int>(Diag.size());
         for (int i = 0; i < n; ++i) {
             const int fi = First[i];
-            double *row = &Lower[Start[i]] - fi; // row[j] for fi <= j < i
+            const TRow<double> row = RowOf(i);
             const double a = Diag[i];
             double d = a;
             for (int j = fi; j < i; ++j) {
                 const int fj = First[j];
-                const double *rj = &Lower[Start[j]] - fj;
+                const TRow<double> rj = RowOf(j);
                 double s = row[j];
                 for (int k = std::max(fi, fj); k < j; ++k)
                     s -= row[k] * rj[k];
@@ -103,7 +119,7 @@ struct TEnvelopeLDL {
     {
         const int n = static_cast<int>(Diag.size());
         for (int i = 0; i < n; ++i) {
-            const double *row = &Lower[Start[i]] - First[i];
+            const TRow<const double> row = RowOf(i);
             double s = x[i];
             for (int j = First[i]; j < i; ++j)
                 s -= row[j] * x[j];
@@ -112,7 +128,7 @@ struct TEnvelopeLDL {
         for (int i = 0; i < n; ++i)
             x[i] /= Diag[i];
         for (int i = n - 1; i >= 0; --i) {
-            const double *row = &Lower[Start[i]] - First[i];
+            const TRow<const double> row = RowOf(i);
             const double xi = x[i];
             for (int j = First[i]; j < i; ++j)
                 x[j] -= row[j] * xi;
