@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBarSet>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -624,11 +625,13 @@ TEST(CalcSettingsForm, ResetWriteAndLimits)
     odd.MaxIts = 1200;
     odd.Tolerance = 0.001;
     odd.FixedPlantFactor = 0.9;
+    odd.Scheme = TSolveScheme::Accurate;
     odd.Save(store);
     QTimer::singleShot(0, &form, [&] {
         EXPECT_EQ(form.MaxItsEdit()->text(), "1200");
         EXPECT_EQ(form.ToleranceEdit()->text(), "0.001");
         EXPECT_EQ(form.FactorEdit()->text(), "0.9");
+        EXPECT_EQ(form.SchemeBox()->currentText(), "Accurate");
         // A value typed but not yet entered is taken by Write.
         form.MaxItsEdit()->setFocus();
         form.MaxItsEdit()->selectAll();
@@ -638,6 +641,7 @@ TEST(CalcSettingsForm, ResetWriteAndLimits)
     EXPECT_TRUE(form.Execute(store));
     EXPECT_EQ(TCalcSettings::Load(store).MaxIts, 800);
     EXPECT_DOUBLE_EQ(TCalcSettings::Load(store).FixedPlantFactor, 0.9);
+    EXPECT_EQ(TCalcSettings::Load(store).Scheme, TSolveScheme::Accurate); // kept through Write
 
     QTimer::singleShot(0, &form, [&] {
         form.Reset();
@@ -648,6 +652,7 @@ TEST(CalcSettingsForm, ResetWriteAndLimits)
     EXPECT_EQ(back.MaxIts, 500);
     EXPECT_DOUBLE_EQ(back.Tolerance, 1e-5);
     EXPECT_DOUBLE_EQ(back.FixedPlantFactor, 0.68);
+    EXPECT_EQ(back.Scheme, TSolveScheme::Classic);
 
     // Values are held to the field limits.
     TCalcSettings wild;
