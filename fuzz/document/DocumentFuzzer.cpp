@@ -7,22 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "../FuzzCheck.h"
 #include "document/RoomDocument.h"
 #include "engine/Room.h"
 #include "services/Messages.h"
 #include "services/Settings.h"
 
 namespace {
-
-void checkAt(bool ok, int line, const std::string &detail)
-{
-    if (!ok) {
-        std::fprintf(stderr, "check failed at line %d %s\n", line, detail.c_str());
-        std::abort();
-    }
-}
-#define check(ok) checkAt((ok), __LINE__, {})
-#define checkWhy(ok, why) checkAt((ok), __LINE__, (why))
 
 // Keeps no messages: the reader's messages are part of the result, not of interest here.
 class TQuietSink : public TMessageSink {

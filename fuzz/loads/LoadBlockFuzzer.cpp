@@ -8,19 +8,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "../FuzzCheck.h"
 #include "engine/ValueStream.h"
 #include "loads/InternalLoads.h"
 
 namespace {
-
-void checkAt(bool ok, int line)
-{
-    if (!ok) {
-        std::fprintf(stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-#define check(ok) checkAt((ok), __LINE__)
 
 void checkTable(const TLoadTable &t)
 {

@@ -9,18 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "../FuzzCheck.h"
 #include "psychro/LocationDatabase.h"
 
 namespace {
-
-void checkAt(bool ok, int line)
-{
-    if (!ok) {
-        std::fprintf(stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-#define check(ok) checkAt((ok), __LINE__)
 
 constexpr const char *kIndex = "[+All]\n+All=0\nLand=1\nIsle=2\n[Land]\n+All=0\nNorth=1\nSouth=2\n[Isle]\n+All=0\n";
 
