@@ -184,7 +184,7 @@ void TPlantSolver::PreCalc()
     if (status.Code == 0) {
         room_.WatchedProfile = &room_.RoomNode->Temperature;
         EnergyBalance();
-    } else if (status.Text.starts_with(InvalidRoomPrefix)) {
+    } else if (status.InvalidRoom) {
         refuse(status.Text);
     } else {
         result_.Status = status.Code;

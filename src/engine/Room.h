@@ -30,6 +30,7 @@ class TSettingsStore;
 struct TSolveStatus {
     int Code = 0;
     std::string Text;
+    bool InvalidRoom = false; // the room check refused a value (Text says which and where)
 };
 
 // How a solve walks the network each hour: through the plan laid out by PrepareSolve, or

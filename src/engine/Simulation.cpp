@@ -73,7 +73,7 @@ TSolveStatus TRoom::PrepareSolve()
     RefreshFromDatabases();
     PushNamedProfiles();
     if (std::string why = FindInvalidValue(); !why.empty())
-        return {5, InvalidRoomPrefix + why};
+        return {5, InvalidRoomPrefix + why, true};
     ComputeAllSolAir();
     for (auto &node : nodes_)
         node->ResetResults();
