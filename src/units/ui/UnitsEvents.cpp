@@ -1,0 +1,7 @@
+#include "UnitsEvents.h"
+
+TUnitsEvents &UnitsEvents()
+{
+    static TUnitsEvents events;
+    return events;
+}
