@@ -10,6 +10,8 @@
 #include "Main.h"
 #include "RoomChart.h"
 #include "SolveStatus.h"
+#include "construction/ui/CompositeEd.h"
+#include "construction/ui/ShadeEdit.h"
 #include "services/Settings.h"
 
 void TMainForm::createActions()
@@ -97,6 +99,24 @@ void TMainForm::createActions()
          nullptr,
          nullptr,
          [this] { help_->EditMaterials(); }},
+        {"ActionWallDesigner",
+         "&Wall Designer",
+         "Database",
+         {},
+         nullptr,
+         nullptr,
+         [this] {
+             CommitPendingEdit();
+             if (std::string name = "Wall"; TCompositeEdForm::Execute(name, this))
+                 RefreshRoomConstructions(*session_);
+         }},
+        {"ActionShadingEstimator",
+         "&Shading Coefficient Estimator",
+         "Solve",
+         {},
+         nullptr,
+         nullptr,
+         [this] { TShadeEditForm::Execute(1.0, this); }},
         {"ActionGlassTypes",
          "&Glass Type Editor",
          "Database",
@@ -136,11 +156,11 @@ void TMainForm::createMenus()
               "ActionExportText", "-", "ActionExit"}},
             {"&Edit", {"ActionUndo", "ActionRedo"}},
             {"&View", {"ActionViewChart", "-", "ActionViewTree", "-", "ActionDockAll"}},
-            {"&Database", {"ActionMaterials", "ActionGlassTypes"}},
+            {"&Database", {"ActionMaterials", "ActionWallDesigner", "ActionGlassTypes"}},
             {"&Calculate",
              {"ActionSolveNoCool", "ActionSolveIdeal", "ActionSolveFixed", "ActionSolveModulate",
               "ActionSolveManualCooling", "ActionReduce", "ActionIncrease", "-", "ActionLastStatus",
-              "ActionCalcSettings"}},
+              "ActionCalcSettings", "-", "ActionShadingEstimator"}},
             {"&Help", {"ActionHelp", "ActionTutorial", "-", "ActionDirect", "ActionHomePage", "-", "ActionAbout"}},
         });
     QToolBar *bar = addToolBar(tr("Main"));
