@@ -116,7 +116,7 @@ TEST(GlassElement, DefaultsChecksAndThePathItMakes)
     EXPECT_EQ(path->SC, 0.55);
     EXPECT_EQ(path->FaceArea(), 3.0);
     EXPECT_EQ(path->Composition, glass.GlassType);
-    EXPECT_NEAR(path->Conductivity(), 0.001 * 3.0 * 5.91, 1e-12);
+    EXPECT_NEAR(path->Conductivity(), 0.001 * 3.0 * 6.0, 1e-12); // the type's Uo in glass.dat
     EXPECT_EQ(room->Path(room->PathCount() - 1), path);
 
     // a copy of it takes its figures under a new name

@@ -307,7 +307,7 @@ TEST_F(ConstructionWindows, NewGlassChecksAndMakesTheGlassPath)
     EXPECT_EQ(glass->SHGF, FillProfile(200.0));
     EXPECT_EQ(glass->Composition, "Film on clear");
     EXPECT_EQ(glass->ANode(), room().FindNode("Outside Air"));
-    EXPECT_NEAR(glass->Conductivity(), 0.001 * 10.0 * 5.91, 1e-12);
+    EXPECT_NEAR(glass->Conductivity(), 0.001 * 10.0 * 5.91, 1e-12); // the type's Uo
     session.UndoStack().undo();
     EXPECT_EQ(room().PathCount(), paths);
 }

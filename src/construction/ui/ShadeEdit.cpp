@@ -65,7 +65,7 @@ TShadeEditForm::TShadeEditForm(QWidget *parent) : QDialog(parent)
     connect(accept, &QPushButton::clicked, this, [this] {
         if (edSC->isModified())
             edSC->CommitEntry();
-        accept();
+        QDialog::accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     TEntryNavigator::Install(this);
