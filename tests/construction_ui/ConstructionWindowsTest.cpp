@@ -13,6 +13,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "Main.h"
 #include "SessionTestKit.h"
 #include "construction/Composition.h"
 #include "construction/StoragePathCalc.h"
@@ -386,4 +387,41 @@ TEST_F(ConstructionWindows, StorageCalculatorFieldsRunTheirRules)
     EXPECT_EQ(form.Calc().ro, materials.ReadFloat("Timber, softwood", "ro", 0));
     EXPECT_EQ(form.Calc().Cp, materials.ReadFloat("Timber, softwood", "cp", 0));
     EXPECT_NEAR(form.Calc().M, 2160.0, 1e-9);
+}
+
+// ---- from the main window ---------------------------------------------------------------------
+
+TEST_F(ConstructionWindows, WallDesignerOfTheMainMenuRefreshesTheRoomsWalls)
+{
+    TMainForm main;
+    TRoomDocument &document = main.Document();
+    document.MarkSaved(true);
+    const auto *wall = [&]() -> const TWallPath * {
+        for (int i = 0; i < document.Room().PathCount(); ++i)
+            if (document.Room().Path(i)->Name == "Wall")
+                return dynamic_cast<const TWallPath *>(document.Room().Path(i));
+        return nullptr;
+    }();
+    ASSERT_NE(wall, nullptr);
+    ASSERT_EQ(wall->Composition, "Single skin brick wall");
+    const double uo = wall->Uo();
+
+    // the brick of the room's wall made twice as thick
+    double designedUo = 0.0;
+    WhenModal([&](QWidget *modal) {
+        auto *designer = qobject_cast<TCompositeEdForm *>(modal);
+        ASSERT_NE(designer, nullptr);
+        EXPECT_EQ(designer->Editor().Name(), "Wall"); // what the main menu opens it with
+        designer->ReadComposite("Single skin brick wall");
+        ASSERT_EQ(designer->Editor().Layers()[1].L, 100.0);
+        EXPECT_TRUE(designer->Grid()->EnterCell(2, 1, QStringLiteral("200")));
+        designedUo = designer->Editor().Figures().Uo;
+        click(*designer, "AcceptButton");
+    });
+    main.Action(QStringLiteral("ActionWallDesigner"))->trigger();
+    ASSERT_GT(designedUo, 0.0);
+    EXPECT_LT(designedUo, uo);
+    EXPECT_NEAR(wall->Uo(), designedUo, 5e-5 * designedUo);
+    EXPECT_FALSE(document.IsSaved());
+    document.MarkSaved(true); // nothing to ask at close
 }

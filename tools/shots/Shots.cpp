@@ -5,13 +5,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
 #include "KelvorinVersion.h"
+#include "construction/StoragePathCalc.h"
+#include "construction/ui/CompositeEd.h"
+#include "construction/ui/NewGlass.h"
+#include "construction/ui/ShadeEdit.h"
+#include "construction/ui/StoreCalcForm.h"
 #include "Main.h"
+#include "engine/Path.h"
 #include "engine/Room.h"
 #include "loads/ProfileLibrary.h"
 #include "loads/ui/AutoProfile.h"
@@ -106,6 +114,36 @@ int main(int argc, char **argv)
         categories << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     SelectSectionForm().SetItems(categories);
     ok = save(SelectSectionForm(), folder, "section-picker") && ok;
+
+    // the construction windows
+    {
+        TCompositeEdForm designer;
+        designer.findChild<QLineEdit *>("NameEd")->setText("Single skin brick wall");
+        designer.Open();
+        ok = save(designer, folder, designer.objectName()) && ok;
+    }
+    {
+        TRoom &room = main.Document().Room();
+        TNewGlassForm glass(main.Session());
+        glass.SetGlass(NewGlassElement(room, room.Outside->Name, room.RoomNode->Name));
+        ok = save(glass, folder, glass.objectName()) && ok;
+    }
+    {
+        TShadeEditForm shade;
+        shade.Tree()->expandAll();
+        const auto blinds = shade.Tree()->findItems("Light colour SC=0.55", Qt::MatchRecursive);
+        if (!blinds.isEmpty())
+            shade.Tree()->setCurrentItem(blinds.front());
+        ok = save(shade, folder, shade.objectName()) && ok;
+    }
+    {
+        TRoom &room = main.Document().Room();
+        TStoreCalcForm store;
+        for (int i = 0; i < room.PathCount(); ++i)
+            if (auto *contents = dynamic_cast<TStoragePath *>(room.Path(i)))
+                store.SetCalc(LoadStorageCalc(*contents, room.FloorArea * room.FloorToCeil));
+        ok = save(store, folder, store.objectName()) && ok;
+    }
 
     main.Document().MarkSaved(true); // nothing to ask at close
     main.close();

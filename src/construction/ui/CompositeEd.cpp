@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 #include "construction/Composition.h"
 #include "construction/DataFiles.h"
@@ -156,8 +157,8 @@ TCompositeEdForm::TCompositeEdForm(QWidget *parent) : QDialog(parent)
                                ColumnUnits[c].base);
     }
     grid_->verticalHeader()->hide();
-    grid_->setColumnWidth(0, 30);
-    grid_->setColumnWidth(1, 260);
+    for (int c = 0; c < ColumnCount; ++c)
+        grid_->setColumnWidth(c, std::array{30, 260, 70, 100, 90, 90, 100}[static_cast<std::size_t>(c)]);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
     gridMenu_ = new QMenu(this);
@@ -485,6 +486,7 @@ void TCompositeEdForm::showFigures()
 void TCompositeEdForm::showMaterial()
 {
     edLayer->setText(QString::fromStdString(editor_.MaterialName()));
+    edLayer->setCursorPosition(0);
     edThickness->SetValue(editor_.Thickness());
     layerR_->setText(editor_.MaterialName().empty()
                          ? QString()
