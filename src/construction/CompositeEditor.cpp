@@ -18,7 +18,10 @@ double heldThickness(double thickness)
 
 } // namespace
 
-void TCompositeEditor::Select(int row) { selected_ = std::clamp(row, 0, RowCount() - 1); }
+void TCompositeEditor::Select(int row)
+{
+    selected_ = std::clamp(row, 0, RowCount() - 1);
+}
 
 double TCompositeEditor::MaterialResistance() const
 {
@@ -36,7 +39,10 @@ bool TCompositeEditor::ChooseMaterial(const TIniFile &materials, const std::stri
     return true;
 }
 
-void TCompositeEditor::SetThickness(double thickness) { thickness_ = heldThickness(thickness); }
+void TCompositeEditor::SetThickness(double thickness)
+{
+    thickness_ = heldThickness(thickness);
+}
 
 void TCompositeEditor::AddLayer(const TIniFile &materials)
 {
@@ -132,4 +138,7 @@ bool TCompositeEditor::Accept()
     return true;
 }
 
-void TCompositeEditor::recalc() { figures_ = CalcCompositeFigures(layers_); }
+void TCompositeEditor::recalc()
+{
+    figures_ = CalcCompositeFigures(layers_);
+}

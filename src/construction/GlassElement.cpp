@@ -21,7 +21,10 @@ bool sameText(const std::string &a, const std::string &b)
            });
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 

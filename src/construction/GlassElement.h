@@ -21,16 +21,16 @@ inline constexpr const char *DefaultGlassType = "Uncoated Single Glazing, 3.2mm 
 inline constexpr double MissingGlassUo = 5.91;
 
 struct TGlassElement {
-    std::string Caption = "Glass";   // the path name
+    std::string Caption = "Glass"; // the path name
     std::string GlassType = DefaultGlassType;
-    double FaceArea = 3.0;           // m², 0.1 .. 10000
+    double FaceArea = 3.0;                      // m², 0.1 .. 10000
     TDailyProfile SolarArea = FillProfile(1.0); // sunlit share 0..1
     std::string SolarAreaName;
     TDailyProfile SHGF = GlazingSolarProfile(350.0); // W/m²
     std::string SHGFName;
-    double SC = 1.0;   // shading coefficient
-    double Uo = 6.0;   // W/m² K, of the glass type
-    double e = 0.5;    // resistance fraction of the pane node
+    double SC = 1.0;                     // shading coefficient
+    double Uo = 6.0;                     // W/m² K, of the glass type
+    double e = 0.5;                      // resistance fraction of the pane node
     std::string OutsideNode, InsideNode; // node names
 };
 

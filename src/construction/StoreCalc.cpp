@@ -96,9 +96,24 @@ double TStoreCalc::TimeConstant() const
     return C > 0.0 ? StoreNoTimeConstant : 0.0;
 }
 
-double TStoreCalc::VolumeShare() const { return RoomVolume > 0.0 ? 100.0 * V / RoomVolume : 0.0; }
+double TStoreCalc::VolumeShare() const
+{
+    return RoomVolume > 0.0 ? 100.0 * V / RoomVolume : 0.0;
+}
 
-std::string TStoreCalc::TimeText() const { return Format("t = %0.1f hr", TimeConstant()); }
-std::string TStoreCalc::CText() const { return Format("C = %0.5g kW-hr/K", C); }
-std::string TStoreCalc::KText() const { return Format("K = %0.5g KW/K", K); }
-std::string TStoreCalc::ShareText() const { return Format("(%0.1f %% of room volume)", VolumeShare()); }
+std::string TStoreCalc::TimeText() const
+{
+    return Format("t = %0.1f hr", TimeConstant());
+}
+std::string TStoreCalc::CText() const
+{
+    return Format("C = %0.5g kW-hr/K", C);
+}
+std::string TStoreCalc::KText() const
+{
+    return Format("K = %0.5g KW/K", K);
+}
+std::string TStoreCalc::ShareText() const
+{
+    return Format("(%0.1f %% of room volume)", VolumeShare());
+}

@@ -47,12 +47,12 @@ public:
     void Recalc();
 
     // The field rules, each on leaving its field:
-    void SetDensity(double value);          // V = M / ro (the mass kept), then C
-    void SetVolume(double value);           // M = ro × V, then C
-    void SetMass(double value);             // V = M / ro, then C
-    void SetSpecificHeat(double value);     // C
+    void SetDensity(double value);           // V = M / ro (the mass kept), then C
+    void SetVolume(double value);            // M = ro × V, then C
+    void SetMass(double value);              // V = M / ro, then C
+    void SetSpecificHeat(double value);      // C
     void SetHeatTransferCoeff(double value); // K
-    void SetSurfaceArea(double value);      // K
+    void SetSurfaceArea(double value);       // K
 
     // h = 10, ro = 800, Cp = 2.5 and from the room volume Vr: Low V = 0.008 Vr, A = 0.25 Vr;
     // Average V = 0.02 Vr, A = 0.5 Vr; High V = 0.05 Vr, A = Vr; then M, C and K.

@@ -57,8 +57,12 @@ TEST(StoragePathCalc, AverageOnTheDefaultRoomGivesItsContents)
     TStoreCalc average;
     average.RoomVolume = volume;
     average.ApplyPreset(TStorePreset::Average);
-    for (auto [got, want] : {std::pair{average.V, contents->V}, {average.A, contents->A}, {average.h, contents->h},
-                             {average.ro, contents->ro}, {average.Cp, contents->Cp}, {average.C, contents->C()},
+    for (auto [got, want] : {std::pair{average.V, contents->V},
+                             {average.A, contents->A},
+                             {average.h, contents->h},
+                             {average.ro, contents->ro},
+                             {average.Cp, contents->Cp},
+                             {average.C, contents->C()},
                              {average.K, contents->Conductivity()}})
         EXPECT_NEAR(got, want, 1e-12);
 }
@@ -102,9 +106,9 @@ TEST(GlassElement, DefaultsChecksAndThePathItMakes)
     bad.Caption = "wall";
     bad.InsideNode = bad.OutsideNode;
     bad.GlassType.clear();
-    EXPECT_EQ(GlassAcceptErrors(*room, bad), (std::vector<std::string>{"wall already exists...",
-                                                                        "Nodes may not be the same...",
-                                                                        "You must enter a glass type..."}));
+    EXPECT_EQ(GlassAcceptErrors(*room, bad),
+              (std::vector<std::string>{"wall already exists...", "Nodes may not be the same...",
+                                        "You must enter a glass type..."}));
 
     glass.SC = 0.55;
     glass.SHGFName = "";

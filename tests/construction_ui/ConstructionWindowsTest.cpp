@@ -80,8 +80,14 @@ template <class T> T *part(QWidget &window, const char *name)
     return found;
 }
 
-void trigger(QWidget &window, const char *action) { part<QAction>(window, action)->trigger(); }
-void click(QWidget &window, const char *button) { part<QPushButton>(window, button)->click(); }
+void trigger(QWidget &window, const char *action)
+{
+    part<QAction>(window, action)->trigger();
+}
+void click(QWidget &window, const char *button)
+{
+    part<QPushButton>(window, button)->click();
+}
 
 // Types a value into a box and leaves it, as a user does.
 void enter(QWidget &window, const char *box, const QString &text)
@@ -285,7 +291,8 @@ TEST_F(ConstructionWindows, NewGlassChecksAndMakesTheGlassPath)
     click(form, "OutsideNodeButton");
     form.show();
     click(form, "AcceptButton");
-    EXPECT_EQ(sink.texts(), (std::vector<std::string>{"Sunlit Wall already exists...", "Nodes may not be the same..."}));
+    EXPECT_EQ(sink.texts(),
+              (std::vector<std::string>{"Sunlit Wall already exists...", "Nodes may not be the same..."}));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(path<TGlassPath>("Sunlit Wall"), nullptr);
 

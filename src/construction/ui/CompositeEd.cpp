@@ -55,12 +55,15 @@ struct TColumnUnits {
     TUnitsType kind;
     int base;
 };
-constexpr TColumnUnits ColumnUnits[] = {{utNone, 0},          {utNone, 0},    {utLengthSec, 2},   {utThermalResist, 0},
+constexpr TColumnUnits ColumnUnits[] = {{utNone, 0},         {utNone, 0},    {utLengthSec, 2},   {utThermalResist, 0},
                                         {utConductivity, 1}, {utDensity, 0}, {utSpecificHeat, 0}};
 constexpr int LColumn = 2;
 constexpr int ColumnCount = 7;
 
-TSettingsStore &store() { return TSettingsStore::Common(); }
+TSettingsStore &store()
+{
+    return TSettingsStore::Common();
+}
 
 int readUnit(const std::string &key, TUnitsType kind)
 {
@@ -102,7 +105,8 @@ TCompositeEdForm::TCompositeEdForm(QWidget *parent) : QDialog(parent)
     cancelAction->setObjectName(QStringLiteral("ActionCancel"));
     connect(cancelAction, &QAction::triggered, this, &TCompositeEdForm::reject);
     QMenu *dataMenu = menus->addMenu(QStringLiteral("&Database"));
-    addAction(dataMenu, QStringLiteral("&Material"), QStringLiteral("ActionMaterial"), &TCompositeEdForm::EditMaterials);
+    addAction(dataMenu, QStringLiteral("&Material"), QStringLiteral("ActionMaterial"),
+              &TCompositeEdForm::EditMaterials);
     addAction(dataMenu, QStringLiteral("Ma&nage"), QStringLiteral("ActionManage"),
               &TCompositeEdForm::ManageCompositions);
     QMenu *unitsMenu = menus->addMenu(QStringLiteral("&Units"));
@@ -130,8 +134,8 @@ TCompositeEdForm::TCompositeEdForm(QWidget *parent) : QDialog(parent)
     top->addWidget(new QLabel(QStringLiteral("Material"), this), 1, 0);
     top->addWidget(edLayer, 1, 1, 1, 2);
     top->addWidget(materialButton, 1, 3);
-    edThickness = AddUnitsField(top, 2, new QLabel(QStringLiteral("Thickness"), this), utLengthSec, "%0.1f", 0, 10000,
-                                this);
+    edThickness =
+        AddUnitsField(top, 2, new QLabel(QStringLiteral("Thickness"), this), utLengthSec, "%0.1f", 0, 10000, this);
     edThickness->setObjectName(QStringLiteral("edThickness"));
     layerR_ = new QLabel(this);
     layerR_->setObjectName(QStringLiteral("LayerResistance"));
@@ -162,8 +166,10 @@ TCompositeEdForm::TCompositeEdForm(QWidget *parent) : QDialog(parent)
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
     gridMenu_ = new QMenu(this);
-    addAction(gridMenu_, QStringLiteral("&Delete Row"), QStringLiteral("ActionDeleteRow"), &TCompositeEdForm::DeleteRow);
-    addAction(gridMenu_, QStringLiteral("&Clear Grid"), QStringLiteral("ActionClearGrid"), &TCompositeEdForm::ClearGrid);
+    addAction(gridMenu_, QStringLiteral("&Delete Row"), QStringLiteral("ActionDeleteRow"),
+              &TCompositeEdForm::DeleteRow);
+    addAction(gridMenu_, QStringLiteral("&Clear Grid"), QStringLiteral("ActionClearGrid"),
+              &TCompositeEdForm::ClearGrid);
     gridMenu_->addSeparator();
     QAction *up = gridMenu_->addAction(QStringLiteral("Move &Up"));
     up->setObjectName(QStringLiteral("ActionMoveUp"));
@@ -294,7 +300,10 @@ void TCompositeEdForm::Open()
     showMissing(missing);
 }
 
-QString TCompositeEdForm::StatusText() const { return statusBar_->currentMessage(); }
+QString TCompositeEdForm::StatusText() const
+{
+    return statusBar_->currentMessage();
+}
 
 // ---- commands -------------------------------------------------------------------------------
 
@@ -406,8 +415,7 @@ void TCompositeEdForm::SetUnits(bool metric)
 
 void TCompositeEdForm::reject()
 {
-    if (editor_.Changed() && AskUser(SaveQuestion, TQuestion::YesNo, TAnswer::No) == TAnswer::Yes &&
-        !WriteComposite())
+    if (editor_.Changed() && AskUser(SaveQuestion, TQuestion::YesNo, TAnswer::No) == TAnswer::Yes && !WriteComposite())
         return;
     QDialog::reject();
 }
@@ -517,8 +525,8 @@ void TCompositeEdForm::pickMaterial()
 
 void TCompositeEdForm::pickComposite()
 {
-    const auto name = PickName(QStringLiteral("Compositions"), ToQStringList(CompositionNames()),
-                               NameEd->text().trimmed());
+    const auto name =
+        PickName(QStringLiteral("Compositions"), ToQStringList(CompositionNames()), NameEd->text().trimmed());
     if (name)
         ReadComposite(name->toStdString());
 }

@@ -35,8 +35,8 @@ QStringList ToQStringList(const std::vector<std::string> &names)
     return list;
 }
 
-std::optional<QString> PickName(const QString &title, const QStringList &names,
-                                const QString &current, std::function<QString(const QString &)> status)
+std::optional<QString> PickName(const QString &title, const QStringList &names, const QString &current,
+                                std::function<QString(const QString &)> status)
 {
     TSelectSectionForm &picker = SelectSectionForm();
     // the program's one picker: its title and status line are put back for whoever asks next
@@ -60,12 +60,11 @@ std::optional<std::string> PickMaterial(const std::string &current)
     const TIniFile materials(SharedDataFile(MaterialsFileName));
     std::vector<std::string> names = materials.ReadSections();
     SortNames(names);
-    const auto chosen =
-        PickName(QStringLiteral("Materials"), ToQStringList(names), QString::fromStdString(current),
-                 [&materials](const QString &name) {
-                     const auto m = FindMaterial(materials, name.toStdString());
-                     return m ? QString::fromStdString(MaterialStatusText(*m)) : QString();
-                 });
+    const auto chosen = PickName(QStringLiteral("Materials"), ToQStringList(names), QString::fromStdString(current),
+                                 [&materials](const QString &name) {
+                                     const auto m = FindMaterial(materials, name.toStdString());
+                                     return m ? QString::fromStdString(MaterialStatusText(*m)) : QString();
+                                 });
     if (!chosen)
         return std::nullopt;
     return chosen->toStdString();

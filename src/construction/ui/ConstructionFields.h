@@ -24,8 +24,8 @@ QStringList ToQStringList(const std::vector<std::string> &names);
 
 // Opens the section picker over the names with `current` selected and the status line from
 // `status`; the chosen name, or nothing on Cancel (or with no names).
-std::optional<QString> PickName(const QString &title, const QStringList &names,
-                                const QString &current, std::function<QString(const QString &)> status = {});
+std::optional<QString> PickName(const QString &title, const QStringList &names, const QString &current,
+                                std::function<QString(const QString &)> status = {});
 
 // The material picker over materials.dat of the shared data folder, its status line
 // "R=%0.4f" or "k=%0.4f, ro=%0.0f, Cp=%0.3f" for the highlighted material.

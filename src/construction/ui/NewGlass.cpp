@@ -144,9 +144,8 @@ TNewGlassForm::TNewGlassForm(TDocumentSession &session, QWidget *parent) : QDial
     connect(solarAreaButton, &QPushButton::clicked, this, [this] {
         editProfile("%0.2f", "Sunlit Factor", 1.0, 0.0, pcFactor, glass_.SolarArea, glass_.SolarAreaName);
     });
-    connect(shgfButton, &QPushButton::clicked, this, [this] {
-        editProfile("%0.1f", "SHGF, W/m\u00B2", 5000.0, 0.0, pcSHGF, glass_.SHGF, glass_.SHGFName);
-    });
+    connect(shgfButton, &QPushButton::clicked, this,
+            [this] { editProfile("%0.1f", "SHGF, W/m\u00B2", 5000.0, 0.0, pcSHGF, glass_.SHGF, glass_.SHGFName); });
     connect(shadeButton, &QPushButton::clicked, this, [this] {
         commitEntries();
         if (const auto sc = TShadeEditForm::Execute(glass_.SC, this)) {
@@ -204,7 +203,10 @@ const TGlassElement &TNewGlassForm::Glass()
     return glass_;
 }
 
-QString TNewGlassForm::StatusText() const { return status_->text(); }
+QString TNewGlassForm::StatusText() const
+{
+    return status_->text();
+}
 
 // ---- commands -----------------------------------------------------------------------------
 
@@ -248,7 +250,10 @@ void TNewGlassForm::showFields()
     showConductance();
 }
 
-void TNewGlassForm::showConductance() { status_->setText(QString::fromStdString(GlassConductanceText(glass_))); }
+void TNewGlassForm::showConductance()
+{
+    status_->setText(QString::fromStdString(GlassConductanceText(glass_)));
+}
 
 void TNewGlassForm::commitEntries()
 {
@@ -292,10 +297,9 @@ void TNewGlassForm::editProfile(const char *format, const char *caption, double 
 void TNewGlassForm::pickGlassType()
 {
     commitEntries();
-    const auto chosen = PickName(QStringLiteral("Glass Types"), ToQStringList(GlassTypeNames()),
-                                 QString::fromStdString(glass_.GlassType), [](const QString &name) {
-                                     return QString::fromStdString(GlassTypeStatusText(name.toStdString()));
-                                 });
+    const auto chosen = PickName(
+        QStringLiteral("Glass Types"), ToQStringList(GlassTypeNames()), QString::fromStdString(glass_.GlassType),
+        [](const QString &name) { return QString::fromStdString(GlassTypeStatusText(name.toStdString())); });
     if (chosen)
         TakeGlassType(chosen->toStdString());
 }

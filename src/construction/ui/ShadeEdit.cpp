@@ -35,8 +35,8 @@ TShadeEditForm::TShadeEditForm(QWidget *parent) : QDialog(parent)
     }
 
     auto *fields = new QGridLayout;
-    edSC = AddUnitsField(fields, 0, new QLabel(QStringLiteral("Shading Coefficient"), this), utNone, "%0.2f", 0.1,
-                         1.0, this);
+    edSC = AddUnitsField(fields, 0, new QLabel(QStringLiteral("Shading Coefficient"), this), utNone, "%0.2f", 0.1, 1.0,
+                         this);
     edSC->setObjectName(QStringLiteral("edSC"));
     fields->setColumnStretch(3, 1);
 
@@ -81,11 +81,20 @@ std::optional<double> TShadeEditForm::Execute(double start, QWidget *parent)
     return form.Coefficient();
 }
 
-void TShadeEditForm::SetCoefficient(double sc) { edSC->SetValue(sc); }
+void TShadeEditForm::SetCoefficient(double sc)
+{
+    edSC->SetValue(sc);
+}
 
-double TShadeEditForm::Coefficient() const { return edSC->Value(); }
+double TShadeEditForm::Coefficient() const
+{
+    return edSC->Value();
+}
 
-QString TShadeEditForm::StatusText() const { return status_->text(); }
+QString TShadeEditForm::StatusText() const
+{
+    return status_->text();
+}
 
 void TShadeEditForm::nodeChosen(QTreeWidgetItem *item)
 {

@@ -154,7 +154,10 @@ void TStoreCalcForm::CommitEntries()
             edit->CommitEntry();
 }
 
-QString TStoreCalcForm::StatusText() const { return status_->text(); }
+QString TStoreCalcForm::StatusText() const
+{
+    return status_->text();
+}
 
 void TStoreCalcForm::showFields()
 {
