@@ -86,7 +86,7 @@ TCompositeEdForm::TCompositeEdForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CompositeEdForm"));
     setWindowTitle(QStringLiteral("Composite Designer"));
-    resize(720, 520);
+    resize(820, 540);
     EditDataFileProc = [this](const QString &path) { return EditDataFile(this, path); };
 
     // ---- menus --------------------------------------------------------------------------------
@@ -162,7 +162,7 @@ TCompositeEdForm::TCompositeEdForm(QWidget *parent) : QDialog(parent)
     }
     grid_->verticalHeader()->hide();
     for (int c = 0; c < ColumnCount; ++c)
-        grid_->setColumnWidth(c, std::array{30, 260, 70, 100, 90, 90, 100}[static_cast<std::size_t>(c)]);
+        grid_->setColumnWidth(c, std::array{30, 240, 70, 100, 90, 80, 100}[static_cast<std::size_t>(c)]);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
     gridMenu_ = new QMenu(this);
