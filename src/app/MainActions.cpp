@@ -107,7 +107,7 @@ void TMainForm::createActions()
          nullptr,
          [this] {
              CommitPendingEdit();
-             if (std::string name = "Wall"; TCompositeEdForm::Execute(name, this))
+             if (std::string name = "Wall"; TCompositeEdForm::Execute(name, this, desktop_.EditDataFile))
                  RefreshRoomConstructions(*session_);
          }},
         {"ActionShadingEstimator",

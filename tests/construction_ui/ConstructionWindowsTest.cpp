@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -368,6 +369,25 @@ TEST_F(ConstructionWindows, StorageCalculatorAverageGivesTheDefaultRoomsContents
     EXPECT_NEAR(contents->V, v, 1e-12);
 }
 
+TEST_F(ConstructionWindows, StorageCalculatorOnAPathIsOneUndoStep)
+{
+    TStoragePath *contents = path<TStoragePath>("Contents");
+    ASSERT_NE(contents, nullptr);
+    const double c = contents->C();
+    WhenModal([](QWidget *modal) {
+        part<QAction>(*modal, "PresetHigh")->trigger();
+        click(*modal, "AcceptButton");
+    });
+    ASSERT_TRUE(TStoreCalcForm::EditStoragePath(session, "Contents"));
+    contents = path<TStoragePath>("Contents");  // the snapshot command may have replaced the room
+    EXPECT_NEAR(contents->C(), 2.5 * c, 1e-12); // High holds 0.05 of the room volume, Average 0.02
+    EXPECT_NEAR(contents->MassNode()->Capacity, 2.5 * c, 1e-12);
+    EXPECT_FALSE(session.IsSaved());
+    session.UndoStack().undo();
+    EXPECT_NEAR(path<TStoragePath>("Contents")->C(), c, 1e-12);
+    EXPECT_FALSE(TStoreCalcForm::EditStoragePath(session, "Wall")); // not a storage path
+}
+
 TEST_F(ConstructionWindows, StorageCalculatorFieldsRunTheirRules)
 {
     TStoreCalcForm form;
@@ -415,10 +435,16 @@ TEST_F(ConstructionWindows, WallDesignerOfTheMainMenuRefreshesTheRoomsWalls)
 
     // the brick of the room's wall made twice as thick
     double designedUo = 0.0;
+    QStringList edited;
+    main.Desktop().EditDataFile = [&edited](const QString &path) {
+        edited << QFileInfo(path).fileName();
+        return false;
+    };
     WhenModal([&](QWidget *modal) {
         auto *designer = qobject_cast<TCompositeEdForm *>(modal);
         ASSERT_NE(designer, nullptr);
         EXPECT_EQ(designer->Editor().Name(), "Wall"); // what the main menu opens it with
+        trigger(*designer, "ActionMaterial");         // the desktop's data-file editor
         designer->ReadComposite("Single skin brick wall");
         ASSERT_EQ(designer->Editor().Layers()[1].L, 100.0);
         EXPECT_TRUE(designer->Grid()->EnterCell(2, 1, QStringLiteral("200")));
@@ -426,6 +452,7 @@ TEST_F(ConstructionWindows, WallDesignerOfTheMainMenuRefreshesTheRoomsWalls)
         click(*designer, "AcceptButton");
     });
     main.Action(QStringLiteral("ActionWallDesigner"))->trigger();
+    EXPECT_EQ(edited, QStringList{QStringLiteral("materials.dat")});
     ASSERT_GT(designedUo, 0.0);
     EXPECT_LT(designedUo, uo);
     EXPECT_NEAR(wall->Uo(), designedUo, 5e-5 * designedUo);

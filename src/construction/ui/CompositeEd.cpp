@@ -273,9 +273,12 @@ QAction *TCompositeEdForm::addAction(QMenu *menu, const QString &text, const QSt
     return action;
 }
 
-bool TCompositeEdForm::Execute(std::string &name, QWidget *parent)
+bool TCompositeEdForm::Execute(std::string &name, QWidget *parent,
+                               std::function<bool(const QString &path)> editDataFile)
 {
     TCompositeEdForm form(parent);
+    if (editDataFile)
+        form.EditDataFileProc = std::move(editDataFile);
     form.NameEd->setText(QString::fromStdString(name));
     form.Open();
     if (form.exec() != QDialog::Accepted)

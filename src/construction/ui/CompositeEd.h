@@ -32,7 +32,9 @@ public:
 
     // Shows the designer modally on the composition `name` (read when it opens). True when
     // it closed with "&Accept": the composition was written and `name` is its name.
-    static bool Execute(std::string &name, QWidget *parent = nullptr);
+    // `editDataFile` opens "&Material" and "Ma&nage" (the program's text editor when empty).
+    static bool Execute(std::string &name, QWidget *parent = nullptr,
+                        std::function<bool(const QString &path)> editDataFile = {});
 
     // Opens a data file in the program's text editor; true when it was saved. Tests replace it.
     std::function<bool(const QString &path)> EditDataFileProc;

@@ -9,7 +9,12 @@
 
 #include "construction/CompositeModel.h"
 #include "construction/DataFiles.h"
+#include "construction/StoragePathCalc.h"
 #include "construction/ui/ConstructionFields.h"
+#include "engine/Path.h"
+#include "engine/Room.h"
+#include "loads/ui/DocCommands.h"
+#include "loads/ui/DocumentSession.h"
 #include "services/IniFile.h"
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/FmtEdit.h"
@@ -122,6 +127,33 @@ bool TStoreCalcForm::Execute(TStoreCalc &calc, QWidget *parent)
     if (form.exec() != QDialog::Accepted)
         return false;
     calc = form.Calc();
+    return true;
+}
+
+bool TStoreCalcForm::EditStoragePath(TDocumentSession &session, const std::string &pathName, QWidget *parent)
+{
+    TRoomDocument &doc = session.Document();
+    if (!doc.HasRoom())
+        return false;
+    auto storage = [&doc, &pathName]() -> TStoragePath * {
+        TRoom &room = doc.Room();
+        for (int i = 0; i < room.PathCount(); ++i)
+            if (room.Path(i)->Name == pathName)
+                return dynamic_cast<TStoragePath *>(room.Path(i));
+        return nullptr;
+    };
+    const TStoragePath *path = storage();
+    if (!path)
+        return false;
+    TStoreCalc calc = LoadStorageCalc(*path, doc.Room().FloorArea * doc.Room().FloorToCeil);
+    if (!Execute(calc, parent))
+        return false;
+    // the path is looked up again: the room is the session's, whatever happened meanwhile
+    ChangeBySnapshot(session, QStringLiteral("Storage ") + QString::fromStdString(pathName), TDocChange::Network,
+                     midNone, [&storage, &calc] {
+                         if (TStoragePath *p = storage())
+                             StoreStorageCalc(calc, *p);
+                     });
     return true;
 }
 

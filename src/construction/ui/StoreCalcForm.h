@@ -5,12 +5,14 @@
 // presets "Low", "Average" and "High", and material pickers on the density and specific-heat
 // captions. Each field runs its rule of TStoreCalc when it is left.
 #include <QDialog>
+#include <string>
 
 #include "construction/StoreCalc.h"
 
 class QLabel;
 class QPushButton;
 class QToolButton;
+class TDocumentSession;
 class TFmtEdit;
 
 class TStoreCalcForm : public QDialog {
@@ -23,6 +25,11 @@ public:
     // values; on "&Cancel" calc is left as it was. The caller then writes it back to its
     // path with StoreStorageCalc.
     static bool Execute(TStoreCalc &calc, QWidget *parent = nullptr);
+    // The calculator on the room's storage path of that name (the path editor's way): loaded
+    // from the path with the room volume (floor area × floor-to-ceiling height); on
+    // "&Accept" the figures are written back to the path as one undo step. True when
+    // accepted; false without such a path.
+    static bool EditStoragePath(TDocumentSession &session, const std::string &pathName, QWidget *parent = nullptr);
 
     void SetCalc(const TStoreCalc &calc);
     const TStoreCalc &Calc() const { return calc_; }
