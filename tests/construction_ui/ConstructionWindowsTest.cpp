@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "engine/Node.h"
 #include "engine/Path.h"
 #include "engine/Room.h"
+#include "loads/ui/ProfileEdit.h"
 #include "loads/ui/SelectSection.h"
 #include "services/DataFolders.h"
 #include "services/IniFile.h"
@@ -302,6 +304,16 @@ TEST_F(ConstructionWindows, NewGlassChecksAndMakesTheGlassPath)
     pickInSectionPicker(QStringLiteral("Outside Air"));
     click(form, "OutsideNodeButton");
     enter(form, "edSC", QStringLiteral("0.55"));
+    // the sunlit area through the profile editor: a value above 1 is held to 1
+    WhenModal([](QWidget *modal) {
+        auto *editor = qobject_cast<TProfileEdForm *>(modal);
+        ASSERT_NE(editor, nullptr);
+        editor->Grid()->item(12, 1)->setText(QStringLiteral("0.5"));
+        editor->Grid()->item(13, 1)->setText(QStringLiteral("3"));
+        editor->AcceptProfile();
+    });
+    click(form, "SolarAreaButton");
+    EXPECT_EQ(part<QLineEdit>(form, "edSolarArea")->text(), QStringLiteral("[0.5 to 1.0]"));
     auto *shgf = part<QLineEdit>(form, "edSHGF");
     shgf->setText(QStringLiteral("200"));
     emit shgf->editingFinished();
@@ -314,6 +326,8 @@ TEST_F(ConstructionWindows, NewGlassChecksAndMakesTheGlassPath)
     ASSERT_NE(glass, nullptr);
     EXPECT_EQ(glass->SC, 0.55);
     EXPECT_EQ(glass->SHGF, FillProfile(200.0));
+    EXPECT_EQ(glass->SolarArea[12], 0.5);
+    EXPECT_EQ(glass->SolarArea[13], 1.0);
     EXPECT_EQ(glass->Composition, "Film on clear");
     EXPECT_EQ(glass->ANode(), room().FindNode("Outside Air"));
     EXPECT_NEAR(glass->Conductivity(), 0.001 * 10.0 * 5.91, 1e-12); // the type's Uo
