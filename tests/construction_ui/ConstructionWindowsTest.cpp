@@ -245,6 +245,15 @@ TEST_F(ConstructionWindows, ReadingACompositionListsItsMissingMaterials)
     EXPECT_EQ(designer.Editor().Selected(), 1);
     EXPECT_TRUE(designer.Editor().Changed());
     QTRY_COMPARE(designer.StatusText(), QStringLiteral("Brick, exposed (outer leaf)"));
+
+    // reading over unsaved changes asks first; No reads without writing them
+    sink.answers = {TAnswer::No};
+    designer.ReadComposite("Dry wall");
+    EXPECT_EQ(sink.questions, std::vector<std::string>{"Last change was not saved, Save now?"});
+    EXPECT_EQ(designer.Editor().Layers().size(), 5u);
+    EXPECT_FALSE(designer.Editor().Changed());
+    EXPECT_EQ(TIniFile(folder / "composition.dat").ReadString("Odd wall", "Line1", ""),
+              "Brick, exposed (outer leaf), 102.5");
 }
 
 TEST_F(ConstructionWindows, DesignerUnitsAndSettingsAreKept)
