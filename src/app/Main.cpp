@@ -18,6 +18,7 @@
 #include "AboutBox.h"
 #include "CalcSettings.h"
 #include "KelvorinVersion.h"
+#include "NetGraphic.h"
 #include "RoomChart.h"
 #include "RoomList.h"
 #include "SolveStatus.h"
@@ -122,6 +123,8 @@ void TMainForm::createViews()
     SetMainView(TMainView::RoomDetails, details_, tr("Room &Details"));
     loads_ = new TLoadForm(*session_, this);
     SetMainView(TMainView::LoadEditor, loads_, tr("Room &Heat Load Editor"));
+    host_->Add(TMainView::NetworkGraphic, std::make_unique<TWidgetPage>(new TNetGraphicForm(*session_, this)),
+               QString(), Action("ActionViewGraphic"));
     connect(chart_, &TRoomChartForm::nudgeUpClicked, this,
             [this] { CommitPendingEdit(), solves_->Run(int(TPlantCommand::Increase)); });
     connect(chart_, &TRoomChartForm::nudgeDownClicked, this,

@@ -91,6 +91,8 @@ void TMainForm::createActions()
          nullptr,
          [this] { refreshViews(), host_->ShowView(chart_); }},
         {"ActionViewTree", "Network Tree &View", "View", {}, nullptr, nullptr, [this] { ShowNetworkTree(); }},
+        {"ActionViewGraphic", "Network &Graphic", "View", {}, "Network Graphic", "View Network Graphic",
+         [this] { host_->ShowView(host_->View(TMainView::NetworkGraphic)); }},
         {"ActionDockAll", "Dock All &Windows", "View", {}, nullptr, nullptr, [this] { host_->DockAll(); }},
         {"ActionMaterials",
          "&Building Materials",
@@ -155,7 +157,7 @@ void TMainForm::createMenus()
              {"ActionNew", "ActionOpen", ">R&eopen", "ActionSave", "ActionSaveAs", "-", "ActionSend",
               "ActionExportText", "-", "ActionExit"}},
             {"&Edit", {"ActionUndo", "ActionRedo"}},
-            {"&View", {"ActionViewChart", "-", "ActionViewTree", "-", "ActionDockAll"}},
+            {"&View", {"ActionViewChart", "-", "ActionViewTree", "ActionViewGraphic", "-", "ActionDockAll"}},
             {"&Database", {"ActionMaterials", "ActionWallDesigner", "ActionGlassTypes"}},
             {"&Calculate",
              {"ActionSolveNoCool", "ActionSolveIdeal", "ActionSolveFixed", "ActionSolveModulate",
@@ -168,5 +170,6 @@ void TMainForm::createMenus()
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setMovable(false);
     actions_->BuildToolBar(*bar,
-                           {"ActionNew", "ActionOpen", "ActionSave", "-", "ActionSolveNoCool", "ActionSolveIdeal"});
+                           {"ActionNew", "ActionOpen", "ActionSave", "-", "ActionViewGraphic", "-", "ActionSolveNoCool",
+                            "ActionSolveIdeal"});
 }

@@ -10,7 +10,7 @@
 
 TPageHost::TPageHost(QWidget &window, QTabWidget &pages, QMenu &viewMenu, QAction *viewSeparator)
     : QObject(&window), window_(window), pages_(pages), viewMenu_(viewMenu), viewSeparator_(viewSeparator),
-      slots_(static_cast<std::size_t>(TMainView::PlantDesigner) + 1)
+      slots_(static_cast<std::size_t>(TMainView::NetworkGraphic) + 1)
 {
     connect(pages_.tabBar(), &QTabBar::tabBarDoubleClicked, this, &TPageHost::FloatPage);
 }
@@ -29,11 +29,16 @@ void TPageHost::Add(TMainView which, std::unique_ptr<TMainPage> page, const QStr
     if (!viewAction && !menuCaption.isEmpty()) {
         viewAction = new QAction(menuCaption, &window_);
         viewAction->setProperty("category", QStringLiteral("View"));
-        // The View entries follow the page order.
+        // The View entries follow the page order (among the entries before the separator; a
+        // page whose entry is a menu action placed elsewhere does not count).
         QAction *before = viewSeparator_;
-        for (std::size_t i = slots_.size() - 1; i > index; --i)
-            if (slots_[i].viewAction)
+        const QList<QAction *> entries = viewMenu_.actions();
+        const qsizetype end = entries.indexOf(viewSeparator_);
+        for (std::size_t i = slots_.size() - 1; i > index; --i) {
+            const qsizetype at = entries.indexOf(slots_[i].viewAction);
+            if (slots_[i].viewAction && at >= 0 && at < end)
                 before = slots_[i].viewAction;
+        }
         viewMenu_.insertAction(before, viewAction);
         connect(viewAction, &QAction::triggered, this, [this, view] { ShowView(view); });
     }

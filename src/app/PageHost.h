@@ -16,7 +16,7 @@ class QTabWidget;
 class QWidget;
 
 // The main views, in their page order.
-enum class TMainView { RoomDetails, NetworkEditor, LoadEditor, RoomChart, PlantDesigner };
+enum class TMainView { RoomDetails, NetworkEditor, LoadEditor, RoomChart, PlantDesigner, NetworkGraphic };
 
 class TPageHost : public QObject {
     Q_OBJECT
