@@ -103,22 +103,23 @@ TEST_F(MainFormTest, StartsWithTheDefaultRoomSavedAndNotSolved)
     EXPECT_EQ(form->PanelText(0), "not solved...");
     EXPECT_TRUE(form->PanelText(1).startsWith("  ")) << form->PanelText(1).toStdString();
     EXPECT_EQ(form->PanelText(2), "");
-    // Room details, the load summary and the room chart are docked pages, in that order,
-    // each with its entry in the View menu.
-    ASSERT_EQ(form->Pages()->count(), 3);
+    // Room details, the load summary, the room chart and the network graphic are docked
+    // pages, in that order, each with its entry in the View menu.
+    ASSERT_EQ(form->Pages()->count(), 4);
     EXPECT_EQ(form->Pages()->widget(0), form->RoomDetails());
     EXPECT_EQ(form->Pages()->tabText(0), "Room");
     EXPECT_EQ(form->Pages()->widget(1), form->LoadSummary());
     EXPECT_EQ(form->Pages()->tabText(1), "Loads");
     EXPECT_EQ(form->Pages()->widget(2), form->RoomChart());
     EXPECT_EQ(form->Pages()->tabText(2), "Chart");
+    EXPECT_EQ(form->Pages()->tabText(3), "Network Graphic");
     QStringList viewEntries;
     for (QAction *menu : form->menuBar()->actions())
         if (menu->text() == "&View")
             for (QAction *a : menu->menu()->actions())
                 viewEntries << (a->isSeparator() ? QString("-") : a->text());
     EXPECT_EQ(viewEntries, (QStringList{"Room &Details", "Room &Heat Load Editor", "&Temperature && HeatLoad Chart", "-",
-                                        "Network Tree &View", "-", "Dock All &Windows"}));
+                                        "Network Tree &View", "Network &Graphic", "-", "Dock All &Windows"}));
     // Only the current page is shown; the others wait behind it.
     EXPECT_TRUE(form->RoomDetails()->isVisible());
     EXPECT_FALSE(form->LoadSummary()->isVisible());
@@ -128,6 +129,10 @@ TEST_F(MainFormTest, StartsWithTheDefaultRoomSavedAndNotSolved)
     EXPECT_FALSE(form->Action("ActionSolveModulate")->isEnabled());
     EXPECT_TRUE(form->Action("ActionSolveIdeal")->isEnabled());
     EXPECT_FALSE(form->Action("ActionDockAll")->isEnabled());
+    // The graphic's entry and tool button bring its page to the front.
+    form->Action("ActionViewGraphic")->trigger();
+    EXPECT_EQ(form->Pages()->currentIndex(), 3);
+    EXPECT_EQ(form->Action("ActionViewGraphic")->toolTip(), "View Network Graphic");
 }
 
 TEST_F(MainFormTest, ActionsCarryTheirCaptionsAndShortcuts)
@@ -285,13 +290,12 @@ TEST_F(MainFormTest, PagesFloatAndDockAgainInTheirOrder)
     designer->setWindowTitle("Plant");
     show();
     form->SetMainView(TMainView::PlantDesigner, designer, "&Plant Designer");
-    ASSERT_EQ(form->Pages()->count(), 4);
+    ASSERT_EQ(form->Pages()->count(), 5);
     EXPECT_EQ(form->Pages()->widget(3), designer);
 
     QWidget *details = form->RoomDetails();
-    form->FloatPage(0);
-    form->FloatPage(0);
-    form->FloatPage(0);
+    for (int i = 0; i < 4; ++i)
+        form->FloatPage(0);
     EXPECT_EQ(form->Pages()->count(), 1);
     EXPECT_TRUE(details->isWindow());
     EXPECT_TRUE(form->Action("ActionDockAll")->isEnabled());
@@ -299,7 +303,7 @@ TEST_F(MainFormTest, PagesFloatAndDockAgainInTheirOrder)
     EXPECT_EQ(form->Pages()->count(), 1);
 
     form->Action("ActionDockAll")->trigger();
-    ASSERT_EQ(form->Pages()->count(), 4);
+    ASSERT_EQ(form->Pages()->count(), 5);
     EXPECT_EQ(form->Pages()->widget(0), details);
     EXPECT_EQ(form->Pages()->widget(3), designer);
     EXPECT_FALSE(details->isWindow());

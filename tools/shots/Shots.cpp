@@ -1,6 +1,7 @@
 // Pictures of the program's pages and load and profile windows, for looking at their layout:
 //   xvfb-run -a kelvorin-shots OUTPUT_FOLDER
-// Runs the desktop program's main window on a new default room with settings of its own (the
+// Runs the desktop program's main window on a new default room (and, for the network
+// graphic, on the corner-office example) with settings of its own (the
 // user's settings are not touched) and saves one PNG per page or window.
 #include <QApplication>
 #include <QDir>
@@ -90,6 +91,23 @@ int main(int argc, char **argv)
         main.Pages()->setCurrentIndex(i);
         settle();
         ok = writePicture(main, folder, pages[i]) && ok;
+    }
+
+    // The network graphic of the default room and of an example room.
+    if (QWidget *graphic = main.PageHost().View(TMainView::NetworkGraphic)) {
+        main.PageHost().ShowView(graphic);
+        settle();
+        ok = writePicture(main, folder, "network-graphic") && ok;
+        const QString example = QStringLiteral(KV_EXAMPLES_DIR "/corner-office.kvd");
+        if (main.Files().OpenFile(example)) {
+            main.PageHost().ShowView(graphic);
+            settle();
+            ok = writePicture(main, folder, "network-graphic-corner-office") && ok;
+        } else {
+            ok = false;
+        }
+        main.Files().New();
+        main.PageHost().ShowView(main.PageHost().View(TMainView::RoomDetails));
     }
 
     TLoadForm &loads = *main.LoadSummary();
