@@ -212,6 +212,8 @@ TNetGraphicForm::TNetGraphicForm(TDocumentSession &session, QWidget *parent) : Q
         panels_[i] = new QLabel(status);
         panels_[i]->setObjectName(QStringLiteral("GraphicPanel%1").arg(i));
         panels_[i]->setMinimumWidth(140);
+        panels_[i]->setFrameShape(QFrame::Panel);
+        panels_[i]->setFrameShadow(QFrame::Sunken);
     }
     status->addWidget(panels_[0]);
     status->addWidget(panels_[1], 1);
@@ -284,8 +286,15 @@ void TNetGraphicForm::buildScene()
         point->setData(IndexKey, index);
         point->setPos(ScenePos(pos));
         point->setZValue(2);
+        // The arrows leave a node to the right and reach a path from the left: a node's
+        // name stands to its left, a path's to its right, a little above the point so that a
+        // level arrow through the point does not strike it out.
         auto *label = new QGraphicsSimpleTextItem(qs(name), point);
-        label->setPos(NodeRadius + 3, -label->boundingRect().height() / 2);
+        const QRectF text = label->boundingRect();
+        if (kind == TNetItem::Node)
+            label->setPos(-NodeRadius - 3 - text.width(), -text.height() / 2);
+        else
+            label->setPos(PathHalfSide + 2, -text.height());
         scene_->addItem(point);
         return point;
     };
