@@ -2,16 +2,14 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QGraphicsEllipseItem>
-#include <QGraphicsRectItem>
-#include <QGraphicsScene>
-#include <QGraphicsSimpleTextItem>
-#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QStaticText>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -19,8 +17,8 @@
 #include <QUndoCommand>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <functional>
 
 #include "engine/Room.h"
 #include "loads/ui/DocumentSession.h"
@@ -34,13 +32,13 @@ constexpr double NodeRadius = 5;   // pixels
 constexpr double PathHalfSide = 4; // pixels
 constexpr double HeadLength = 10;  // pixels, the arrow heads are 10 x 10
 constexpr double HeadWidth = 10;
-constexpr double ArrowGap = 6;     // pixels kept free around a point at each end
+constexpr double ArrowGap = 6; // pixels kept free around a point at each end
+constexpr int PickReach = 6;   // pixels around a point's centre that pick it
 
-// Data keys of a point item: its kind and its list index.
-constexpr int KindKey = 0;
-constexpr int IndexKey = 1;
-
-QString qs(const std::string &text) { return QString::fromStdString(text); }
+QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 
 // One position list of the "Private" tab.
 QTreeWidget *positionList(const QString &objectName, QWidget *parent)
@@ -87,71 +85,245 @@ private:
     std::vector<TGridPos> before_, after_;
 };
 
-// The plane: built to fit the range again whenever its size changes.
-class TPlaneView : public QGraphicsView {
-public:
-    using QGraphicsView::QGraphicsView;
-    std::function<void()> Resized;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QGraphicsView::resizeEvent(event);
-        if (Resized)
-            Resized();
-    }
-};
-
 } // namespace
 
-// An arrow between two scene points, drawn in device pixels so that its head keeps its size
-// at every zoom; it stops short of the points at both ends.
-class TNetGraphicForm::TArrowItem : public QGraphicsItem {
+// The plane: the points and arrows as the window last took them from the room, drawn in the
+// present range. While a point is dragged, everything else is a picture taken when the drag
+// began; only the point and the arrows that move with it are drawn at each step.
+class TNetGraphicForm::TPlane : public QWidget {
 public:
-    TArrowItem(const QPointF &from, const QPointF &to) : from_(from), to_(to) { setZValue(0); }
-    void SetEnds(const QPointF &from, const QPointF &to)
+    struct Point {
+        TNetItem Item;
+        TGridPos Pos;
+        QStaticText Label;
+    };
+
+    explicit TPlane(QWidget *parent) : QWidget(parent)
     {
-        if (from == from_ && to == to_)
+        setObjectName("NetGraphicView");
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMinimumSize(120, 90);
+    }
+
+    TPlotRange Range;
+
+    // Takes every point and arrow from the room.
+    void Build(const TRoom &room)
+    {
+        EndDrag();
+        points_.clear();
+        selected_ = -1;
+        points_.reserve(static_cast<std::size_t>(room.NodeCount() + room.PathCount()));
+        for (int i = 0; i < room.NodeCount(); ++i)
+            points_.push_back({{TNetItem::Node, i}, room.Node(i)->GridPos, label(room.Node(i)->Name)});
+        for (int i = 0; i < room.PathCount(); ++i)
+            points_.push_back({{TNetItem::Path, i}, room.Path(i)->GridPos, label(room.Path(i)->Name)});
+        arrows_ = NetArrows(room);
+        arrowsOfPath_.assign(static_cast<std::size_t>(room.PathCount()), {-1, -1});
+        for (std::size_t a = 0; a < arrows_.size(); ++a)
+            arrowsOfPath_[static_cast<std::size_t>(arrows_[a].Path)][static_cast<std::size_t>(arrows_[a].End)] =
+                static_cast<int>(a);
+        nodeCount_ = room.NodeCount();
+        update();
+    }
+
+    // Plane to widget pixels: x to the right, y upwards, the range filling the widget.
+    QTransform ToPixels() const
+    {
+        const double w = Range.XMax - Range.XMin, h = Range.YMax - Range.YMin;
+        if (w <= 0 || h <= 0)
+            return {};
+        const double sx = width() / w, sy = height() / h;
+        return QTransform(sx, 0, 0, -sy, -Range.XMin * sx, Range.YMax * sy);
+    }
+    QPointF Pixel(const TGridPos &pos) const { return ToPixels().map(QPointF(pos.X, pos.Y)); }
+    QPointF PlaneAt(const QPoint &at) const { return ToPixels().inverted().map(QPointF(at)); }
+
+    // The point under the pixel (the one drawn last when they overlap), or none.
+    std::optional<TNetItem> PointAt(const QPoint &at) const
+    {
+        const QTransform t = ToPixels();
+        for (auto p = points_.rbegin(); p != points_.rend(); ++p) {
+            const QPointF d = t.map(QPointF(p->Pos.X, p->Pos.Y)) - QPointF(at);
+            if (std::abs(d.x()) <= PickReach && std::abs(d.y()) <= PickReach)
+                return p->Item;
+        }
+        return std::nullopt;
+    }
+
+    void Select(TNetItem item)
+    {
+        selected_ = indexOf(item);
+        update();
+    }
+
+    // A drag of `item` begins: what does not move with it becomes a picture.
+    void BeginDrag(TNetItem item, const std::vector<int> &paths)
+    {
+        dragged_ = indexOf(item);
+        live_.clear();
+        for (int path : paths)
+            for (int a : arrowsOfPath_[static_cast<std::size_t>(path)])
+                if (a >= 0)
+                    live_.push_back(a);
+        std::sort(live_.begin(), live_.end());
+        still_ = QPixmap(size() * devicePixelRatioF());
+        still_.setDevicePixelRatio(devicePixelRatioF());
+        QPainter painter(&still_);
+        paintAll(painter, true);
+    }
+
+    // The dragged point and its paths' arrows moved in the room.
+    void Moved(const TRoom &room, TNetItem item, const std::vector<int> &paths)
+    {
+        if (const int i = indexOf(item); i >= 0)
+            points_[static_cast<std::size_t>(i)].Pos = ItemPosition(room, item);
+        for (int path : paths)
+            for (const TNetArrow &arrow : PathArrows(room, path))
+                if (const int a = arrowsOfPath_[static_cast<std::size_t>(path)][static_cast<std::size_t>(arrow.End)];
+                    a >= 0)
+                    arrows_[static_cast<std::size_t>(a)] = arrow;
+        update();
+    }
+
+    void EndDrag()
+    {
+        dragged_ = -1;
+        live_.clear();
+        still_ = QPixmap();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        if (dragged_ >= 0 && !still_.isNull()) {
+            painter.drawPixmap(0, 0, still_);
+            // Smoothing is left off for the moving arrows: a point that ends hundreds of them
+            // keeps pace with the pointer; the release draws them smooth again.
+            const QTransform t = ToPixels();
+            std::vector<TNetArrow> moving;
+            moving.reserve(live_.size());
+            for (int a : live_)
+                moving.push_back(arrows_[static_cast<std::size_t>(a)]);
+            drawArrows(painter, t, moving);
+            painter.setRenderHint(QPainter::Antialiasing);
+            drawPoint(painter, t, points_[static_cast<std::size_t>(dragged_)], dragged_ == selected_);
             return;
-        prepareGeometryChange();
-        from_ = from;
-        to_ = to;
-    }
-    // The head's reach beyond the line, in scene units (pixels over the present scale).
-    void SetMargin(double margin)
-    {
-        prepareGeometryChange();
-        margin_ = margin;
-    }
-    QRectF boundingRect() const override
-    {
-        return QRectF(from_, to_).normalized().adjusted(-margin_, -margin_, margin_, margin_);
-    }
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
-    {
-        const QTransform t = painter->worldTransform();
-        const QPointF a = t.map(from_), b = t.map(to_);
-        const double length = QLineF(a, b).length();
-        if (length < 2 * ArrowGap + 1)
-            return; // the points overlap: no room for an arrow
-        const QPointF u = (b - a) / length;
-        const QPointF n(-u.y(), u.x());
-        const QPointF start = a + u * ArrowGap;
-        const QPointF tip = b - u * ArrowGap;
-        const QPointF base = tip - u * std::min(HeadLength, length - 2 * ArrowGap);
-        painter->save();
-        painter->resetTransform();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(ArrowColor, 1));
-        painter->drawLine(start, base);
-        painter->setBrush(ArrowColor);
-        painter->drawPolygon(QPolygonF{tip, base + n * (HeadWidth / 2), base - n * (HeadWidth / 2)});
-        painter->restore();
+        }
+        paintAll(painter, false);
     }
 
 private:
-    QPointF from_, to_;
-    double margin_ = 1;
+    QStaticText label(const std::string &name) const
+    {
+        QStaticText text(qs(name));
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), font());
+        return text;
+    }
+
+    int indexOf(TNetItem item) const
+    {
+        const int at = item.Kind == TNetItem::Node ? item.Index : nodeCount_ + item.Index;
+        return at >= 0 && at < static_cast<int>(points_.size()) && points_[static_cast<std::size_t>(at)].Item == item
+                   ? at
+                   : -1;
+    }
+
+    // Everything; without the dragged point and its arrows when `still` (the drag's picture).
+    void paintAll(QPainter &painter, bool still)
+    {
+        painter.fillRect(rect(), Qt::white);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QTransform t = ToPixels();
+        std::vector<TNetArrow> shown;
+        shown.reserve(arrows_.size());
+        for (std::size_t a = 0; a < arrows_.size(); ++a)
+            if (!still || !std::binary_search(live_.begin(), live_.end(), static_cast<int>(a)))
+                shown.push_back(arrows_[a]);
+        drawArrows(painter, t, shown);
+        for (std::size_t i = 0; i < points_.size(); ++i)
+            if (!still || static_cast<int>(i) != dragged_)
+                drawPoint(painter, t, points_[i], static_cast<int>(i) == selected_);
+    }
+
+    // Blue lines from one point to the other with 10 x 10 heads, stopping short of both
+    // points; drawn together, lines first.
+    template <class Arrows> static void drawArrows(QPainter &painter, const QTransform &t, const Arrows &arrows)
+    {
+        std::vector<QLineF> lines;
+        std::vector<std::array<QPointF, 3>> heads;
+        lines.reserve(arrows.size());
+        heads.reserve(arrows.size());
+        for (const TNetArrow &arrow : arrows) {
+            const QPointF a = t.map(QPointF(arrow.From.X, arrow.From.Y));
+            const QPointF b = t.map(QPointF(arrow.To.X, arrow.To.Y));
+            const double length = QLineF(a, b).length();
+            if (length < 2 * ArrowGap + 1)
+                continue; // the points overlap: no room for an arrow
+            const QPointF u = (b - a) / length;
+            const QPointF n(-u.y(), u.x());
+            const QPointF tip = b - u * ArrowGap;
+            const QPointF base = tip - u * std::min(HeadLength, length - 2 * ArrowGap);
+            lines.emplace_back(a + u * ArrowGap, base);
+            heads.push_back({tip, base + n * (HeadWidth / 2), base - n * (HeadWidth / 2)});
+        }
+        painter.setPen(QPen(ArrowColor, 0));
+        if (painter.testRenderHint(QPainter::Antialiasing)) {
+            painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        } else {
+            // whole pixels take the raster engine's quick line path
+            std::vector<QLine> whole;
+            whole.reserve(lines.size());
+            for (const QLineF &line : lines)
+                whole.push_back(line.toLine());
+            painter.drawLines(whole.data(), static_cast<int>(whole.size()));
+        }
+        QPainterPath fill; // one fill for all heads: far cheaper than one call each
+        for (const auto &head : heads) {
+            fill.moveTo(head[0]);
+            fill.lineTo(head[1]);
+            fill.lineTo(head[2]);
+            fill.closeSubpath();
+        }
+        fill.setFillRule(Qt::WindingFill);
+        painter.fillPath(fill, ArrowColor);
+    }
+
+    // A node is a red circle with its name to the left (its arrows leave to the right); a path
+    // is a small dark square with its name to the right, a little above the point so that a
+    // level arrow through it does not strike the name out.
+    void drawPoint(QPainter &painter, const QTransform &t, const Point &p, bool selected) const
+    {
+        const QPointF at = t.map(QPointF(p.Pos.X, p.Pos.Y));
+        const bool node = p.Item.Kind == TNetItem::Node;
+        const QColor fill = node ? NodeColor : PathColor;
+        painter.setPen(selected ? QPen(Qt::black, 2.5) : QPen(fill.darker(150), 1));
+        painter.setBrush(fill);
+        if (node)
+            painter.drawEllipse(at, NodeRadius, NodeRadius);
+        else
+            painter.drawRect(QRectF(at.x() - PathHalfSide, at.y() - PathHalfSide, 2 * PathHalfSide, 2 * PathHalfSide));
+        const QSizeF text = p.Label.size();
+        painter.setPen(Qt::black);
+        if (node)
+            painter.drawStaticText(QPointF(at.x() - NodeRadius - 3 - text.width(), at.y() - text.height() / 2),
+                                   p.Label);
+        else
+            painter.drawStaticText(QPointF(at.x() + PathHalfSide + 2, at.y() - text.height()), p.Label);
+    }
+
+    std::vector<Point> points_; // nodes, then paths, in list order
+    std::vector<TNetArrow> arrows_;
+    std::vector<std::array<int, 2>> arrowsOfPath_; // per path: its A and B arrows (or -1)
+    int nodeCount_ = 0;
+    int selected_ = -1;
+    int dragged_ = -1;
+    std::vector<int> live_; // arrows that move with the dragged point, ascending
+    QPixmap still_;
 };
 
 TNetGraphicForm::TNetGraphicForm(TDocumentSession &session, QWidget *parent) : QWidget(parent), session_(session)
@@ -177,18 +349,8 @@ TNetGraphicForm::TNetGraphicForm(TDocumentSession &session, QWidget *parent) : Q
         connect(action, &QAction::triggered, this, b.run);
     }
 
-    scene_ = new QGraphicsScene(this);
-    auto *plane = new TPlaneView(scene_);
-    plane->Resized = [this] { applyRange(); };
-    view_ = plane;
-    view_->setObjectName("NetGraphicView");
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setRenderHint(QPainter::Antialiasing);
-    view_->setBackgroundBrush(Qt::white);
-    view_->setMouseTracking(true);
-    view_->viewport()->setMouseTracking(true);
-    view_->viewport()->installEventFilter(this);
+    plane_ = new TPlane(this);
+    plane_->installEventFilter(this);
 
     auto *lists = new QWidget;
     auto *listLayout = new QHBoxLayout(lists);
@@ -203,7 +365,7 @@ TNetGraphicForm::TNetGraphicForm(TDocumentSession &session, QWidget *parent) : Q
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("NetGraphicTabs");
-    tabs_->addTab(view_, tr("Graphic"));
+    tabs_->addTab(plane_, tr("Graphic"));
     tabs_->addTab(lists, tr("Private"));
 
     auto *status = new QStatusBar(this);
@@ -235,6 +397,16 @@ QString TNetGraphicForm::PanelText(int panel) const
     return panel >= 0 && panel < 2 ? panels_[panel]->text() : QString();
 }
 
+TPlotRange TNetGraphicForm::Range() const
+{
+    return plane_->Range;
+}
+
+QPoint TNetGraphicForm::PixelOf(const TGridPos &pos) const
+{
+    return plane_->Pixel(pos).toPoint();
+}
+
 // ---- building --------------------------------------------------------------------------------
 
 void TNetGraphicForm::documentChanged(const TDocChange &change)
@@ -244,7 +416,7 @@ void TNetGraphicForm::documentChanged(const TDocChange &change)
     if (!change.Has(TDocChange::Network))
         return;
     if (ownEdit_) {
-        // A drag that ended here: the scene shows it already.
+        // A drag that ended here: the plane shows it already.
         refreshLists();
         return;
     }
@@ -257,65 +429,16 @@ void TNetGraphicForm::RefreshGraphic()
 {
     if (!session_.Document().HasRoom())
         return;
-    PlaceUnplacedItems(session_.Document().Room());
-    buildScene();
+    dragging_ = false;
+    TRoom &room = session_.Document().Room();
+    PlaceUnplacedItems(room);
+    plane_->Build(room);
+    built_ = true;
     refreshLists();
     if (fitNext_) {
         fitNext_ = false;
         ZoomFit();
-    } else {
-        applyRange();
     }
-}
-
-void TNetGraphicForm::buildScene()
-{
-    const TRoom &room = session_.Document().Room();
-    dragging_ = false;
-    selected_ = nullptr;
-    scene_->clear();
-    nodePoints_.clear();
-    pathPoints_.clear();
-    arrows_[0].assign(static_cast<std::size_t>(room.PathCount()), nullptr);
-    arrows_[1].assign(static_cast<std::size_t>(room.PathCount()), nullptr);
-
-    auto addPoint = [this](QAbstractGraphicsShapeItem *point, TNetItem::TKind kind, int index,
-                           const std::string &name, const TGridPos &pos) {
-        point->setFlag(QGraphicsItem::ItemIgnoresTransformations);
-        point->setData(KindKey, int(kind));
-        point->setData(IndexKey, index);
-        point->setPos(ScenePos(pos));
-        point->setZValue(2);
-        // The arrows leave a node to the right and reach a path from the left: a node's
-        // name stands to its left, a path's to its right, a little above the point so that a
-        // level arrow through the point does not strike it out.
-        auto *label = new QGraphicsSimpleTextItem(qs(name), point);
-        const QRectF text = label->boundingRect();
-        if (kind == TNetItem::Node)
-            label->setPos(-NodeRadius - 3 - text.width(), -text.height() / 2);
-        else
-            label->setPos(PathHalfSide + 2, -text.height());
-        scene_->addItem(point);
-        return point;
-    };
-    for (int i = 0; i < room.NodeCount(); ++i) {
-        auto *point = new QGraphicsEllipseItem(-NodeRadius, -NodeRadius, 2 * NodeRadius, 2 * NodeRadius);
-        point->setBrush(NodeColor);
-        point->setPen(QPen(NodeColor.darker(150), 1));
-        nodePoints_.push_back(addPoint(point, TNetItem::Node, i, room.Node(i)->Name, room.Node(i)->GridPos));
-    }
-    for (int i = 0; i < room.PathCount(); ++i) {
-        auto *point = new QGraphicsRectItem(-PathHalfSide, -PathHalfSide, 2 * PathHalfSide, 2 * PathHalfSide);
-        point->setBrush(PathColor);
-        point->setPen(QPen(PathColor, 1));
-        pathPoints_.push_back(addPoint(point, TNetItem::Path, i, room.Path(i)->Name, room.Path(i)->GridPos));
-    }
-    for (const TNetArrow &arrow : NetArrows(room)) {
-        auto *item = new TArrowItem(ScenePos(arrow.From), ScenePos(arrow.To));
-        scene_->addItem(item);
-        arrows_[arrow.End][static_cast<std::size_t>(arrow.Path)] = item;
-    }
-    built_ = true;
 }
 
 void TNetGraphicForm::refreshLists()
@@ -327,53 +450,27 @@ void TNetGraphicForm::refreshLists()
     fillList(*nodeList_, NodePositionRows(room));
 }
 
-void TNetGraphicForm::updateArrows(int path)
-{
-    for (const TNetArrow &arrow : PathArrows(session_.Document().Room(), path))
-        if (TArrowItem *item = arrows_[arrow.End][static_cast<std::size_t>(path)])
-            item->SetEnds(ScenePos(arrow.From), ScenePos(arrow.To));
-}
-
-// ---- the plane ---------------------------------------------------------------------------------
-
-void TNetGraphicForm::applyRange()
-{
-    // The range fills the view: x to the right, y upwards (the scene's y is the plane's -y).
-    const QRectF shown(range_.XMin, -range_.YMax, range_.XMax - range_.XMin, range_.YMax - range_.YMin);
-    const QSize size = view_->viewport()->size();
-    if (shown.width() <= 0 || shown.height() <= 0 || size.isEmpty())
-        return;
-    const double sx = size.width() / shown.width();
-    const double sy = size.height() / shown.height();
-    scene_->setSceneRect(shown);
-    view_->setTransform(QTransform::fromScale(sx, sy));
-    view_->centerOn(shown.center());
-    const double margin = (HeadWidth / 2 + 2) / std::min(sx, sy);
-    for (const auto &end : arrows_)
-        for (TArrowItem *arrow : end)
-            if (arrow)
-                arrow->SetMargin(margin);
-}
+// ---- the tool bar ----------------------------------------------------------------------------
 
 void TNetGraphicForm::ZoomFit()
 {
     if (!session_.Document().HasRoom())
         return;
     if (const std::optional<TPlotRange> fit = ::ZoomToFit(session_.Document().Room()))
-        range_ = *fit;
-    applyRange();
+        plane_->Range = *fit;
+    plane_->update();
 }
 
 void TNetGraphicForm::ZoomCloser()
 {
-    range_ = ::ZoomIn(range_);
-    applyRange();
+    plane_->Range = ::ZoomIn(plane_->Range);
+    plane_->update();
 }
 
 void TNetGraphicForm::ZoomFarther()
 {
-    range_ = ::ZoomOut(range_);
-    applyRange();
+    plane_->Range = ::ZoomOut(plane_->Range);
+    plane_->update();
 }
 
 void TNetGraphicForm::ResetLayout()
@@ -391,70 +488,40 @@ void TNetGraphicForm::ResetLayout()
 
 // ---- the pointer ---------------------------------------------------------------------------
 
-QGraphicsItem *TNetGraphicForm::pointAt(const QPoint &viewportPos) const
-{
-    for (QGraphicsItem *item : view_->items(viewportPos))
-        if (item->data(KindKey).isValid())
-            return item;
-    return nullptr;
-}
-
-void TNetGraphicForm::select(QGraphicsItem *point)
-{
-    auto setPenWidth = [](QGraphicsItem *item, qreal width) {
-        if (auto *shape = dynamic_cast<QAbstractGraphicsShapeItem *>(item)) {
-            QPen pen = shape->pen();
-            pen.setWidthF(width);
-            pen.setColor(width > 1 ? Qt::black : shape->brush().color().darker(150));
-            shape->setPen(pen);
-        }
-    };
-    if (selected_)
-        setPenWidth(selected_, 1);
-    selected_ = point;
-    if (selected_)
-        setPenWidth(selected_, 2.5);
-}
-
-void TNetGraphicForm::pointerPressed(const QPoint &viewportPos)
+void TNetGraphicForm::pointerPressed(const QPoint &at)
 {
     if (!built_ || !session_.Document().HasRoom())
         return;
-    QGraphicsItem *point = pointAt(viewportPos);
-    if (!point)
+    const std::optional<TNetItem> item = plane_->PointAt(at);
+    if (!item)
         return;
-    const TNetItem item{TNetItem::TKind(point->data(KindKey).toInt()), point->data(IndexKey).toInt()};
     const TRoom &room = session_.Document().Room();
-    select(point);
-    panels_[1]->setText(qs(NetItemStatusText(room, item)));
+    plane_->Select(*item);
+    panels_[1]->setText(qs(NetItemStatusText(room, *item)));
     if (!session_.IsBusy()) {
         dragging_ = true;
-        dragItem_ = item;
+        dragItem_ = *item;
         dragStart_ = GridPositions(room);
+        plane_->BeginDrag(*item, PathsMovedWith(room, *item));
     }
-    const QString name =
-        qs(item.Kind == TNetItem::Node ? room.Node(item.Index)->Name : room.Path(item.Index)->Name);
-    if (item.Kind == TNetItem::Node)
+    const QString name = qs(item->Kind == TNetItem::Node ? room.Node(item->Index)->Name : room.Path(item->Index)->Name);
+    if (item->Kind == TNetItem::Node)
         emit nodeClicked(name);
     else
         emit pathClicked(name);
 }
 
-void TNetGraphicForm::pointerMoved(const QPoint &viewportPos)
+void TNetGraphicForm::pointerMoved(const QPoint &at)
 {
-    const QPointF scene = view_->mapToScene(viewportPos);
-    const TGridPos cell = PointerCell(scene.x(), -scene.y());
+    const QPointF plane = plane_->PlaneAt(at);
+    const TGridPos cell = PointerCell(plane.x(), plane.y());
     panels_[0]->setText(qs(PointerText(cell)));
     if (!dragging_)
         return;
     TRoom &room = session_.Document().Room();
     if (ItemPosition(room, dragItem_) == cell)
         return;
-    const std::vector<int> touched = MoveNetItem(room, dragItem_, cell);
-    const std::vector<QGraphicsItem *> &points = dragItem_.Kind == TNetItem::Node ? nodePoints_ : pathPoints_;
-    points[static_cast<std::size_t>(dragItem_.Index)]->setPos(ScenePos(ItemPosition(room, dragItem_)));
-    for (int path : touched)
-        updateArrows(path);
+    plane_->Moved(room, dragItem_, MoveNetItem(room, dragItem_, cell));
 }
 
 void TNetGraphicForm::pointerReleased()
@@ -462,6 +529,7 @@ void TNetGraphicForm::pointerReleased()
     if (!dragging_)
         return;
     dragging_ = false;
+    plane_->EndDrag();
     TRoom &room = session_.Document().Room();
     std::vector<TGridPos> end = GridPositions(room);
     if (end == dragStart_)
@@ -472,8 +540,8 @@ void TNetGraphicForm::pointerReleased()
         RefreshGraphic();
         return;
     }
-    const std::string &name = dragItem_.Kind == TNetItem::Node ? room.Node(dragItem_.Index)->Name
-                                                               : room.Path(dragItem_.Index)->Name;
+    const std::string &name =
+        dragItem_.Kind == TNetItem::Node ? room.Node(dragItem_.Index)->Name : room.Path(dragItem_.Index)->Name;
     ownEdit_ = true;
     session_.Push(new TGridLayoutCommand(session_, tr("Move %1").arg(qs(name)), std::move(dragStart_), std::move(end)));
     ownEdit_ = false;
@@ -499,19 +567,20 @@ bool TNetGraphicForm::event(QEvent *event)
 
 bool TNetGraphicForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == view_->viewport()) {
+    if (watched == plane_) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
         switch (event->type()) {
         case QEvent::MouseMove:
-            pointerMoved(static_cast<QMouseEvent *>(event)->position().toPoint());
-            return dragging_;
+            pointerMoved(mouse->position().toPoint());
+            return true;
         case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-                pointerPressed(static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (mouse->button() == Qt::LeftButton) {
+                pointerPressed(mouse->position().toPoint());
                 return true;
             }
             break;
         case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            if (mouse->button() == Qt::LeftButton) {
                 pointerReleased();
                 return true;
             }

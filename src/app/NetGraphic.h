@@ -12,18 +12,16 @@
 // (it is derived from the room and comes out the same every time). A drag and "Reset" are
 // undoable edits that leave the room modified.
 //
-// Plane coordinates are GridPos units with y upwards; the scene holds them as (x, -y).
-#include <QPointF>
+// Plane coordinates are GridPos units with y upwards. The plane is painted by the window
+// itself: while a point is dragged, everything that stays still is kept as a picture and only
+// the point and its arrows are drawn again, so large rooms drag smoothly.
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <vector>
 
 #include "engine/NetLayout.h"
 
-class QAction;
-class QGraphicsItem;
-class QGraphicsScene;
-class QGraphicsView;
 class QLabel;
 class QTabWidget;
 class QTreeWidget;
@@ -48,11 +46,11 @@ public:
     void ZoomFarther();
 
     // The part of the plane shown.
-    TPlotRange Range() const { return range_; }
+    TPlotRange Range() const;
     // Panel 0: the pointer's cell; panel 1: the selected point.
     QString PanelText(int panel) const;
-    // Where a plane position lies in the scene of the view ("NetGraphicView").
-    static QPointF ScenePos(const TGridPos &pos) { return QPointF(pos.X, -pos.Y); }
+    // Where a plane position is drawn, in pixels of the plane widget ("NetGraphicView").
+    QPoint PixelOf(const TGridPos &pos) const;
 
 signals:
     // A point was pressed: the node or path editor, when it is open, shows that item.
@@ -65,33 +63,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class TArrowItem;
+    class TPlane;
     void documentChanged(const TDocChange &change);
-    void buildScene();
     void refreshLists();
-    void applyRange();
-    void updateArrows(int path);
-    QGraphicsItem *pointAt(const QPoint &viewportPos) const;
-    void pointerMoved(const QPoint &viewportPos);
-    void pointerPressed(const QPoint &viewportPos);
+    void pointerMoved(const QPoint &at);
+    void pointerPressed(const QPoint &at);
     void pointerReleased();
-    void select(QGraphicsItem *point);
 
     TDocumentSession &session_;
     QTabWidget *tabs_;
-    QGraphicsScene *scene_;
-    QGraphicsView *view_;
+    TPlane *plane_;
     QTreeWidget *pathList_;
     QTreeWidget *nodeList_;
     QLabel *panels_[2] = {};
 
-    std::vector<QGraphicsItem *> nodePoints_;
-    std::vector<QGraphicsItem *> pathPoints_;
-    std::vector<TArrowItem *> arrows_[2]; // per path: the A end's and the B end's (or null)
-    QGraphicsItem *selected_ = nullptr;
-    TPlotRange range_;
-
-    bool built_ = false;   // the scene shows the room as it is
+    bool built_ = false;   // the plane shows the room as it is
     bool fitNext_ = true;  // a new room: the next build fits the plane to the points
     bool ownEdit_ = false; // a change this window pushed itself
     bool dragging_ = false;

@@ -14,7 +14,10 @@ constexpr int Step = 10;       // between two points of a column
 constexpr int FitMargin = 10;  // around the points when the plane is fitted to them
 constexpr int ZoomStep = 10;   // at each end of an axis
 
-bool isStorage(const TPath &path) { return PathKind(path) == TPathKind::Storage; }
+bool isStorage(const TPath &path)
+{
+    return PathKind(path) == TPathKind::Storage;
+}
 
 bool inList(const TRoom &room, TNetItem item)
 {
@@ -22,11 +25,17 @@ bool inList(const TRoom &room, TNetItem item)
     return item.Index >= 0 && item.Index < count;
 }
 
-std::string positionText(const TGridPos &pos) { return std::to_string(pos.X) + " / " + std::to_string(pos.Y); }
+std::string positionText(const TGridPos &pos)
+{
+    return std::to_string(pos.X) + " / " + std::to_string(pos.Y);
+}
 
 } // namespace
 
-bool IsUnplaced(const TGridPos &pos) { return pos.X == -1 || pos.Y == -1; }
+bool IsUnplaced(const TGridPos &pos)
+{
+    return pos.X == -1 || pos.Y == -1;
+}
 
 void PlaceUnplacedItems(TRoom &room)
 {
@@ -112,28 +121,37 @@ TGridPos ItemPosition(const TRoom &room, TNetItem item)
     return item.Kind == TNetItem::Node ? room.Node(item.Index)->GridPos : room.Path(item.Index)->GridPos;
 }
 
-std::vector<int> MoveNetItem(TRoom &room, TNetItem item, TGridPos to)
+std::vector<int> PathsMovedWith(const TRoom &room, TNetItem item)
 {
     std::vector<int> touched;
     if (!inList(room, item))
         return touched;
-    if (to.X == -1)
-        to.X = 0;
-    if (to.Y == -1)
-        to.Y = 0;
     if (item.Kind == TNetItem::Path) {
-        room.Path(item.Index)->GridPos = to;
         touched.push_back(item.Index);
         return touched;
     }
-    TNode *node = room.Node(item.Index);
-    node->GridPos = to;
+    const TNode *node = room.Node(item.Index);
     for (int i = 0; i < room.PathCount(); ++i) {
         const TPath *path = room.Path(i);
         if (path->ANode() == node || path->BNode() == node)
             touched.push_back(i);
     }
     return touched;
+}
+
+std::vector<int> MoveNetItem(TRoom &room, TNetItem item, TGridPos to)
+{
+    if (!inList(room, item))
+        return {};
+    if (to.X == -1)
+        to.X = 0;
+    if (to.Y == -1)
+        to.Y = 0;
+    if (item.Kind == TNetItem::Path)
+        room.Path(item.Index)->GridPos = to;
+    else
+        room.Node(item.Index)->GridPos = to;
+    return PathsMovedWith(room, item);
 }
 
 std::vector<TNetArrow> PathArrows(const TRoom &room, int index)
@@ -206,7 +224,10 @@ std::int32_t RoundHalfEven(double value)
     return static_cast<std::int32_t>(whole);
 }
 
-TGridPos PointerCell(double x, double y) { return {RoundHalfEven(x), RoundHalfEven(y)}; }
+TGridPos PointerCell(double x, double y)
+{
+    return {RoundHalfEven(x), RoundHalfEven(y)};
+}
 
 std::string PointerText(const TGridPos &cell)
 {

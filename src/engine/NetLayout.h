@@ -61,8 +61,10 @@ void SetGridPositions(TRoom &room, const std::vector<TGridPos> &positions);
 
 // The item's GridPos; unplaced for an index outside the room's lists.
 TGridPos ItemPosition(const TRoom &room, TNetItem item);
-// Moves the item to `to` (its GridPos) and returns the paths, by index, whose arrows moved
-// with it: the path itself, or every path whose A or B end is the node. A coordinate of -1
+// The paths, by index, whose arrows move with the item: the path itself, or every path whose
+// A or B end is the node. None for an index outside the lists.
+std::vector<int> PathsMovedWith(const TRoom &room, TNetItem item);
+// Moves the item to `to` (its GridPos) and returns PathsMovedWith the item. A coordinate of -1
 // would mark the item unplaced and send it back to the placement column at the next
 // rebuild, so it is kept as 0. Nothing happens for an index outside the lists.
 std::vector<int> MoveNetItem(TRoom &room, TNetItem item, TGridPos to);

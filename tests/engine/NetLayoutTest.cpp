@@ -35,12 +35,21 @@ int PathIndex(const TRoom &room, const std::string &name)
     return -1;
 }
 
-TGridPos NodePos(const TRoom &room, const std::string &name) { return room.Node(NodeIndex(room, name))->GridPos; }
-TGridPos PathPos(const TRoom &room, const std::string &name) { return room.Path(PathIndex(room, name))->GridPos; }
+TGridPos NodePos(const TRoom &room, const std::string &name)
+{
+    return room.Node(NodeIndex(room, name))->GridPos;
+}
+TGridPos PathPos(const TRoom &room, const std::string &name)
+{
+    return room.Path(PathIndex(room, name))->GridPos;
+}
 
 } // namespace
 
-::std::ostream &operator<<(::std::ostream &os, const TGridPos &p) { return os << "(" << p.X << ", " << p.Y << ")"; }
+::std::ostream &operator<<(::std::ostream &os, const TGridPos &p)
+{
+    return os << "(" << p.X << ", " << p.Y << ")";
+}
 ::std::ostream &operator<<(::std::ostream &os, const TPlotRange &r)
 {
     return os << "x " << r.XMin << ".." << r.XMax << ", y " << r.YMin << ".." << r.YMax;
@@ -55,10 +64,10 @@ TEST(NetLayout, NeverPlacedRoomShowsNodesPathsAndStorageInColumns)
         bool node;
         TGridPos pos;
     } cases[] = {
-        {"Room Air", true, {20, 90}},    {"Outside Air", true, {20, 80}}, {"Fresh Air", true, {20, 70}},
-        {"AC Zone", true, {20, 60}},     {"Ground", true, {20, 50}},      {"Roof", false, {40, 90}},
-        {"Sunlit Wall", false, {40, 80}}, {"Wall", false, {40, 70}},      {"Glass", false, {40, 60}},
-        {"Ventilation", false, {40, 50}}, {"Contents", false, {80, 90}},  {"Partition", false, {40, 40}},
+        {"Room Air", true, {20, 90}},     {"Outside Air", true, {20, 80}}, {"Fresh Air", true, {20, 70}},
+        {"AC Zone", true, {20, 60}},      {"Ground", true, {20, 50}},      {"Roof", false, {40, 90}},
+        {"Sunlit Wall", false, {40, 80}}, {"Wall", false, {40, 70}},       {"Glass", false, {40, 60}},
+        {"Ventilation", false, {40, 50}}, {"Contents", false, {80, 90}},   {"Partition", false, {40, 40}},
         {"Floor", false, {40, 30}},
     };
     for (const auto &c : cases) {
@@ -90,21 +99,17 @@ TEST(NetLayout, PlacedItemsSetWhereTheColumnsContinue)
     room.AddStorage("S3", a, 1, 1, 1, 1, 1, 20, 1, 1);
     PlaceUnplacedItems(room);
 
+    // "Room" leaves the nodes' column where it was.
     const struct {
         const char *name;
         bool node;
         TGridPos pos;
     } cases[] = {
-        {"A", true, {20, 5}},
-        {"Room", true, {60, 100 - 5 * 6}}, // leaves the column where it was
-        {"B", true, {20, -5}},
-        {"C", true, {5, 40}},
-        {"D", true, {20, -15}},
-        {"E", true, {20, -25}},
-        {"S1", false, {3, 55}},
-        {"S2", false, {80, 45}},
-        {"V1", false, {40, 190}},
-        {"V2", false, {7, 200}},
+        {"A", true, {20, 5}},     {"Room", true, {60, 100 - 5 * 6}},
+        {"B", true, {20, -5}},    {"C", true, {5, 40}},
+        {"D", true, {20, -15}},   {"E", true, {20, -25}},
+        {"S1", false, {3, 55}},   {"S2", false, {80, 45}},
+        {"V1", false, {40, 190}}, {"V2", false, {7, 200}},
         {"S3", false, {80, 35}},
     };
     for (const auto &c : cases) {
@@ -218,8 +223,8 @@ TEST(NetLayout, PointerCellRoundsHalvesToEven)
         double value;
         std::int32_t cell;
     } cases[] = {
-        {0.5, 0},   {1.5, 2},   {2.5, 2},   {-0.5, 0},  {-1.5, -2}, {-2.5, -2}, {2.4999, 2},
-        {2.5001, 3}, {-2.6, -3}, {7.0, 7},  {1e12, 2147483647}, {-1e12, -2147483647 - 1},
+        {0.5, 0},    {1.5, 2},    {2.5, 2},   {-0.5, 0}, {-1.5, -2},         {-2.5, -2},
+        {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7.0, 7},  {1e12, 2147483647}, {-1e12, -2147483647 - 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value);
@@ -240,7 +245,7 @@ TEST(NetLayout, StatusTextsOfSelectedPoints)
         {{TNetItem::Node, NodeIndex(*room, "Outside Air")}, "Outside Air: [18.0 to 32.0] \u00B0C"},
         {{TNetItem::Path, PathIndex(*room, "Roof")}, "Roof: [25.0] \u00B0C"},         // wall: its mass node
         {{TNetItem::Path, PathIndex(*room, "Contents")}, "Contents: [23.5] \u00B0C"}, // storage
-        {{TNetItem::Path, PathIndex(*room, "Ventilation")}, "Ventilation"},            // no mass node
+        {{TNetItem::Path, PathIndex(*room, "Ventilation")}, "Ventilation"},           // no mass node
         {{TNetItem::Path, room->PathCount()}, ""},
     };
     for (const auto &c : cases) {

@@ -1,12 +1,10 @@
-// The network graphic window: its points and arrows on the session's room, dragging a point
-// as an undoable edit that goes into the room file, the tool bar, the status panels and the
-// position lists.
+// The network graphic window: its points and arrows on the session's room as they are drawn,
+// dragging a point as an undoable edit that goes into the room file, the tool bar, the status
+// panels and the position lists.
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QGraphicsItem>
-#include <QGraphicsScene>
-#include <QGraphicsView>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -28,7 +26,7 @@ int PathIndex(const TRoom &room, const std::string &name)
 
 struct NetGraphicTest : TSessionTest {
     TNetGraphicForm form{session};
-    QGraphicsView *view = form.findChild<QGraphicsView *>("NetGraphicView");
+    QWidget *plane = form.findChild<QWidget *>("NetGraphicView");
 
     NetGraphicTest()
     {
@@ -37,58 +35,64 @@ struct NetGraphicTest : TSessionTest {
         QApplication::processEvents();
     }
 
-    // The points of the scene and the items without a parent that are not points (arrows).
-    std::vector<QGraphicsItem *> points() const
-    {
-        std::vector<QGraphicsItem *> found;
-        for (QGraphicsItem *item : view->scene()->items())
-            if (item->data(0).isValid())
-                found.push_back(item);
-        return found;
-    }
-    int arrowCount() const
-    {
-        int n = 0;
-        for (QGraphicsItem *item : view->scene()->items())
-            n += !item->data(0).isValid() && !item->parentItem() ? 1 : 0;
-        return n;
-    }
-    QGraphicsItem *pointOf(TNetItem item) const
-    {
-        for (QGraphicsItem *p : points())
-            if (p->data(0).toInt() == item.Kind && p->data(1).toInt() == item.Index)
-                return p;
-        return nullptr;
-    }
-    QPoint onScreen(const TGridPos &pos) const { return view->mapFromScene(TNetGraphicForm::ScenePos(pos)); }
-    TGridPos cellAt(const QPoint &at) const
-    {
-        const QPointF scene = view->mapToScene(at);
-        return PointerCell(scene.x(), -scene.y());
-    }
+    QPoint onScreen(const TGridPos &pos) const { return form.PixelOf(pos); }
     void drag(const QPoint &from, const QPoint &to)
     {
-        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(view->viewport(), (from + to) / 2);
-        QTest::mouseMove(view->viewport(), to);
-        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+        QTest::mousePress(plane, Qt::LeftButton, {}, from);
+        QTest::mouseMove(plane, (from + to) / 2);
+        QTest::mouseMove(plane, to);
+        QTest::mouseRelease(plane, Qt::LeftButton, {}, to);
+    }
+    void click(const QPoint &at)
+    {
+        QTest::mousePress(plane, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(plane, Qt::LeftButton, {}, at);
     }
     QAction *action(const char *id) const { return form.findChild<QAction *>(id); }
+    // The plane as it is drawn now.
+    QImage picture() const { return plane->grab().toImage(); }
+    // Drawn in the arrows' blue at the middle of the line between two places.
+    bool arrowBetween(const QImage &image, const TGridPos &a, const TGridPos &b) const
+    {
+        const QPoint mid = (onScreen(a) + onScreen(b)) / 2;
+        for (const QPoint d : {QPoint(0, 0), QPoint(0, 1), QPoint(0, -1), QPoint(1, 0), QPoint(-1, 0)}) {
+            const QColor c = image.pixelColor(mid + d);
+            if (c.blue() > c.red() + 60 && c.blue() > c.green() + 60)
+                return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(NetGraphicTest, ShowsEveryNodeAndPathWithAnArrowPerLinkedEnd)
 {
     const TRoom &room = doc.Room();
-    EXPECT_EQ(points().size(), std::size_t(room.NodeCount() + room.PathCount()));
-    EXPECT_EQ(arrowCount(), 15); // 7 paths with both ends, the contents with its A end only
     // A room never placed: nodes at x 20, paths at x 40, storage at x 80, 10 apart.
     EXPECT_EQ(room.Node(1)->GridPos, (TGridPos{20, 80}));
     EXPECT_EQ(room.Path(PathIndex(room, "Contents"))->GridPos, (TGridPos{80, 90}));
-    EXPECT_EQ(pointOf({TNetItem::Path, 3})->pos(), TNetGraphicForm::ScenePos({40, 60}));
     EXPECT_EQ(form.Range(), (TPlotRange{10, 90, 20, 100}));
     // The placement is the graphic's own, not an edit.
     EXPECT_TRUE(doc.IsSaved());
     EXPECT_EQ(session.UndoStack().count(), 0);
+
+    // Each point is drawn, and picked, where its position is; each linked end has its arrow.
+    const QImage image = picture();
+    for (int i = 0; i < room.NodeCount() + room.PathCount(); ++i) {
+        const TNetItem item =
+            i < room.NodeCount() ? TNetItem{TNetItem::Node, i} : TNetItem{TNetItem::Path, i - room.NodeCount()};
+        const TGridPos pos = ItemPosition(room, item);
+        SCOPED_TRACE(NetItemStatusText(room, item));
+        const QColor c = image.pixelColor(onScreen(pos));
+        if (item.Kind == TNetItem::Node)
+            EXPECT_TRUE(c.red() > 200 && c.green() < 80) << c.name().toStdString();
+        else
+            EXPECT_TRUE(c.lightness() < 80) << c.name().toStdString();
+        click(onScreen(pos));
+        EXPECT_EQ(form.PanelText(1).toStdString(), NetItemStatusText(room, item));
+    }
+    for (const TNetArrow &arrow : NetArrows(room))
+        EXPECT_TRUE(arrowBetween(image, arrow.From, arrow.To)) << room.Path(arrow.Path)->Name << " end " << arrow.End;
+    EXPECT_EQ(session.UndoStack().count(), 0) << "a press without a move is no edit";
 
     auto *nodes = form.findChild<QTreeWidget *>("NodeList");
     auto *paths = form.findChild<QTreeWidget *>("PathList");
@@ -108,22 +112,20 @@ TEST_F(NetGraphicTest, DraggedGlassIsAnUndoableEditKeptInTheRoomFile)
     QSignalSpy clicked(&form, &TNetGraphicForm::pathClicked);
     QSignalSpy changed(&session, &TDocumentSession::changed);
 
-    const QPoint target = onScreen({63, 24}) + QPoint(2, -1);
-    const TGridPos cell = cellAt(target);
-    drag(onScreen(start), target);
+    const TGridPos cell{63, 24};
+    drag(onScreen(start), onScreen(cell));
 
     EXPECT_EQ(doc.Room().Path(glass)->GridPos, cell);
-    EXPECT_EQ(pointOf({TNetItem::Path, glass})->pos(), TNetGraphicForm::ScenePos(cell));
+    EXPECT_TRUE(arrowBetween(picture(), doc.Room().Node(1)->GridPos, cell)) << "the A arrow follows";
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked.at(0).at(0).toString(), "Glass");
-    EXPECT_EQ(form.PanelText(0).toStdString(), PointerText(cell));
+    EXPECT_EQ(form.PanelText(0), "[X:63, Y:24]");
     EXPECT_EQ(form.PanelText(1), QString::fromUtf8("Glass: [25.0] \u00B0C"));
     EXPECT_FALSE(doc.IsSaved());
     ASSERT_EQ(session.UndoStack().count(), 1);
     EXPECT_EQ(session.UndoStack().undoText(), "Move Glass");
     EXPECT_EQ(ChangesOf(changed, TDocChange::Network), 1);
-    const QString row = QString("%1 / %2").arg(cell.X).arg(cell.Y);
-    EXPECT_EQ(form.findChild<QTreeWidget *>("PathList")->topLevelItem(glass)->text(1), row);
+    EXPECT_EQ(form.findChild<QTreeWidget *>("PathList")->topLevelItem(glass)->text(1), "63 / 24");
 
     const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "moved.kvd";
     ASSERT_TRUE(doc.Save(file).Ok);
@@ -131,39 +133,45 @@ TEST_F(NetGraphicTest, DraggedGlassIsAnUndoableEditKeptInTheRoomFile)
     EXPECT_EQ(doc.Room().Path(glass)->GridPos, (TGridPos{40, 60}));
     ASSERT_TRUE(session.Open(file).ok());
     EXPECT_EQ(doc.Room().Path(glass)->GridPos, cell);
-    EXPECT_EQ(pointOf({TNetItem::Path, glass})->pos(), TNetGraphicForm::ScenePos(cell));
+    click(onScreen(cell));
+    EXPECT_EQ(form.PanelText(1), QString::fromUtf8("Glass: [25.0] \u00B0C"));
 
     // Dragged again and undone: back where the file had it.
     drag(onScreen(cell), onScreen({30, 30}));
-    EXPECT_NE(doc.Room().Path(glass)->GridPos, cell);
+    EXPECT_EQ(doc.Room().Path(glass)->GridPos, (TGridPos{30, 30}));
     session.UndoStack().undo();
     EXPECT_EQ(doc.Room().Path(glass)->GridPos, cell);
-    EXPECT_EQ(pointOf({TNetItem::Path, glass})->pos(), TNetGraphicForm::ScenePos(cell));
+    EXPECT_TRUE(arrowBetween(picture(), doc.Room().Node(1)->GridPos, cell));
     EXPECT_TRUE(doc.IsSaved());
 }
 
-TEST_F(NetGraphicTest, DraggingANodeMovesTheArrowsOfItsPaths)
+TEST_F(NetGraphicTest, WhileANodeIsDraggedItsArrowsAreDrawnWhereItIs)
 {
     TRoom &room = doc.Room();
     const int ground = 4;
-    const int floor = PathIndex(room, "Floor");
-    drag(onScreen(room.Node(ground)->GridPos), onScreen({70, 30}));
-    EXPECT_EQ(room.Node(ground)->GridPos, cellAt(onScreen({70, 30})));
-    // The floor's A arrow now starts at the ground point: an item whose shape covers the
-    // line's middle is there.
-    const QPointF from = TNetGraphicForm::ScenePos(room.Node(ground)->GridPos);
-    const QPointF to = TNetGraphicForm::ScenePos(room.Path(floor)->GridPos);
-    int arrowsAtMiddle = 0;
-    for (QGraphicsItem *item : view->scene()->items((from + to) / 2))
-        arrowsAtMiddle += !item->data(0).isValid() && !item->parentItem() ? 1 : 0;
-    EXPECT_GE(arrowsAtMiddle, 1);
+    const TGridPos floor = room.Path(PathIndex(room, "Floor"))->GridPos;
+    const TGridPos was = room.Node(ground)->GridPos;
+    const TGridPos to{70, 30};
+    QTest::mousePress(plane, Qt::LeftButton, {}, onScreen(was));
+    QTest::mouseMove(plane, onScreen({45, 40}));
+    QTest::mouseMove(plane, onScreen(to));
+    const QImage during = picture();
+    EXPECT_EQ(room.Node(ground)->GridPos, to);
+    EXPECT_TRUE(arrowBetween(during, to, floor));
+    EXPECT_FALSE(arrowBetween(during, was, floor));
+    // what does not move is still there
+    EXPECT_TRUE(arrowBetween(during, room.Node(3)->GridPos, room.Path(0)->GridPos));
+    EXPECT_TRUE(during.pixelColor(onScreen(to)).red() > 200);
+    EXPECT_FALSE(during.pixelColor(onScreen(was)).red() > 200 && during.pixelColor(onScreen(was)).green() < 80);
+    QTest::mouseRelease(plane, Qt::LeftButton, {}, onScreen(to));
+    EXPECT_TRUE(arrowBetween(picture(), to, floor));
+
     QSignalSpy nodes(&form, &TNetGraphicForm::nodeClicked);
-    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, onScreen(room.Node(0)->GridPos));
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, onScreen(room.Node(0)->GridPos));
+    click(onScreen(room.Node(0)->GridPos));
     ASSERT_EQ(nodes.count(), 1);
     EXPECT_EQ(nodes.at(0).at(0).toString(), "Room Air");
     EXPECT_EQ(form.PanelText(1), QString::fromUtf8("Room Air: [22.5] \u00B0C"));
-    EXPECT_EQ(session.UndoStack().count(), 1) << "a press without a move is no edit";
+    EXPECT_EQ(session.UndoStack().count(), 1);
 }
 
 TEST_F(NetGraphicTest, ResetThenZoomToFitGivesTheLayoutOfAFreshRoom)
@@ -176,26 +184,27 @@ TEST_F(NetGraphicTest, ResetThenZoomToFitGivesTheLayoutOfAFreshRoom)
     action("ActionZoomIn")->trigger();
     EXPECT_EQ(form.Range(), (TPlotRange{20, 80, 30, 90}));
     const std::vector<TGridPos> dragged = GridPositions(doc.Room());
+    ASSERT_EQ(dragged[2], (TGridPos{75, 25}));
     session.MarkClean();
 
     action("ActionGraphicReset")->trigger();
     EXPECT_EQ(GridPositions(doc.Room()), fresh);
     EXPECT_EQ(form.Range(), (TPlotRange{10, 90, 20, 100}));
-    EXPECT_EQ(pointOf({TNetItem::Node, 2})->pos(), TNetGraphicForm::ScenePos(fresh[2]));
+    click(onScreen(fresh[2]));
+    EXPECT_EQ(form.PanelText(1), QString::fromUtf8("Fresh Air: [18.0 to 32.0] \u00B0C"));
     EXPECT_FALSE(doc.IsSaved());
     action("ActionZoomToFit")->trigger();
     EXPECT_EQ(form.Range(), (TPlotRange{10, 90, 20, 100}));
 
     session.UndoStack().undo();
     EXPECT_EQ(GridPositions(doc.Room()), dragged);
-    EXPECT_EQ(pointOf({TNetItem::Node, 2})->pos(), TNetGraphicForm::ScenePos(dragged[2]));
+    EXPECT_EQ(form.findChild<QTreeWidget *>("NodeList")->topLevelItem(2)->text(1), "75 / 25");
     EXPECT_TRUE(doc.IsSaved());
 }
 
 TEST_F(NetGraphicTest, PointerShowsItsCellAndANetworkChangeIsDrawn)
 {
-    const QPoint at = onScreen({31, 57});
-    QTest::mouseMove(view->viewport(), at);
+    QTest::mouseMove(plane, onScreen({31, 57}));
     EXPECT_EQ(form.PanelText(0), "[X:31, Y:57]");
 
     // A path added elsewhere: drawn below the others of its column, with its arrow.
@@ -204,13 +213,13 @@ TEST_F(NetGraphicTest, PointerShowsItsCellAndANetworkChangeIsDrawn)
     });
     const int draught = doc.Room().PathCount() - 1;
     EXPECT_EQ(doc.Room().Path(draught)->GridPos, (TGridPos{40, 20}));
-    EXPECT_NE(pointOf({TNetItem::Path, draught}), nullptr);
-    EXPECT_EQ(arrowCount(), 16);
     EXPECT_EQ(form.findChild<QTreeWidget *>("PathList")->topLevelItemCount(), 9);
+    click(onScreen({40, 20}));
+    EXPECT_EQ(form.PanelText(1), "Draught");
+    EXPECT_TRUE(arrowBetween(picture(), doc.Room().Node(1)->GridPos, {40, 20}));
 
-    // Clicking a path without a mass node names it alone.
-    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, onScreen({40, 50}));
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, onScreen({40, 50}));
+    // A path without a mass node is named alone.
+    click(onScreen({40, 50}));
     EXPECT_EQ(form.PanelText(1), "Ventilation");
 }
 
