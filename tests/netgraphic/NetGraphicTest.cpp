@@ -198,6 +198,10 @@ TEST_F(NetGraphicTest, ResetThenZoomToFitGivesTheLayoutOfAFreshRoom)
 
     session.UndoStack().undo();
     EXPECT_EQ(GridPositions(doc.Room()), dragged);
+    session.UndoStack().redo();
+    EXPECT_EQ(GridPositions(doc.Room()), fresh) << "the redone reset is placed again";
+    session.UndoStack().undo();
+    EXPECT_EQ(GridPositions(doc.Room()), dragged);
     EXPECT_EQ(form.findChild<QTreeWidget *>("NodeList")->topLevelItem(2)->text(1), "75 / 25");
     EXPECT_TRUE(doc.IsSaved());
 }
