@@ -12,6 +12,8 @@
 #include "SolveStatus.h"
 #include "construction/ui/CompositeEd.h"
 #include "construction/ui/ShadeEdit.h"
+#include "psychro/ui/AirMixForm.h"
+#include "psychro/ui/AirStateDlg.h"
 #include "services/Settings.h"
 
 void TMainForm::createActions()
@@ -83,6 +85,10 @@ void TMainForm::createActions()
                  session_->Notify(TDocChange::Results);
              }
          }},
+        {"ActionAirState", "Moist &Air State", "Calculate", {}, nullptr, "Moist Air State",
+         [this] { CommitPendingEdit(), AirStateTool(this).Execute(); }},
+        {"ActionAirMixture", "Air &Mixture Calculator", "Calculate", {}, nullptr, "Air Mixture Calculator",
+         [this] { AirMixForm(this).show(), AirMixForm(this).raise(); }},
         {"ActionViewChart",
          "&Temperature && HeatLoad Chart",
          "View",
@@ -162,7 +168,7 @@ void TMainForm::createMenus()
             {"&Calculate",
              {"ActionSolveNoCool", "ActionSolveIdeal", "ActionSolveFixed", "ActionSolveModulate",
               "ActionSolveManualCooling", "ActionReduce", "ActionIncrease", "-", "ActionLastStatus",
-              "ActionCalcSettings", "-", "ActionShadingEstimator"}},
+              "ActionCalcSettings", "-", "ActionShadingEstimator", "ActionAirState", "ActionAirMixture"}},
             {"&Help", {"ActionHelp", "ActionTutorial", "-", "ActionDirect", "ActionHomePage", "-", "ActionAbout"}},
         });
     QToolBar *bar = addToolBar(tr("Main"));

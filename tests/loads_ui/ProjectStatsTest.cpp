@@ -66,7 +66,7 @@ TEST_F(ProjectStatsTest, FieldsShowTheRoomAndHeightChangesTheInfiltration)
     EXPECT_EQ(form.RoomClassCombo->currentText(), "Office");
     EXPECT_EQ(form.RoomClassCombo->count(), 7);
     EXPECT_EQ(form.ConstrQualityCombo->currentText(), "Average");
-    EXPECT_FALSE(form.BarometerButton->isEnabled()) << "the pressure calculator is not there to open";
+    EXPECT_TRUE(form.BarometerButton->isEnabled());
     EXPECT_TRUE(form.edProjectName->text().contains(">Project Name<"));
 
     // 450 m² × 3.2 m, "Average" (0.2, 0.015, 0.014), 5 m/s, 10 K: 0.415 air changes.

@@ -17,6 +17,7 @@
 #include "loads/ui/DataFileEditor.h"
 #include "loads/ui/DocCommands.h"
 #include "loads/ui/DocumentSession.h"
+#include "psychro/ui/AltBaromForm.h"
 #include "services/DataFolders.h"
 #include "units/UnitsChoice.h"
 #include "units/ui/EntryNavigation.h"
@@ -82,9 +83,8 @@ TProjectStatsForm::TProjectStatsForm(TDocumentSession &session, QWidget *parent)
     edOutsideVel = addField(grid, 2, new QLabel(QStringLiteral("Outside air velocity"), sizeBox), utVelocity, "%0.2f",
                             0, 20, sizeBox);
     BarometerButton = new QPushButton(QStringLiteral("Barometer"), sizeBox);
-    // The pressure calculator is not part of the program yet: the button says so.
-    BarometerButton->setEnabled(false);
-    BarometerButton->setToolTip(QStringLiteral("The pressure calculator is not available yet"));
+    BarometerButton->setObjectName(QStringLiteral("BarometerButton"));
+    BarometerButton->setToolTip(QStringLiteral("Pressure from the altitude or a design location"));
     edPa = addField(grid, 3, BarometerButton, utPressureBar, "%0.3f", 70, 120, sizeBox);
     edFloorArea->setObjectName(QStringLiteral("edFloorArea"));
     edFloorToCeil->setObjectName(QStringLiteral("edFloorToCeil"));
@@ -161,6 +161,7 @@ TProjectStatsForm::TProjectStatsForm(TDocumentSession &session, QWidget *parent)
     connect(edFloorToCeil, &TFmtEdit::valueEntered, this, &TProjectStatsForm::edFloorToCeilExit);
     connect(edOutsideVel, &TFmtEdit::valueEntered, this, &TProjectStatsForm::edOutsideVelExit);
     connect(edPa, &TFmtEdit::valueEntered, this, &TProjectStatsForm::edPaExit);
+    connect(BarometerButton, &QPushButton::clicked, this, &TProjectStatsForm::BarometerButtonClick);
     connect(TimeClockGrid, &QTableWidget::itemChanged, this, &TProjectStatsForm::TimeClockGridEdited);
     connect(RoomClassButton, &QPushButton::clicked, this, &TProjectStatsForm::RoomClassButtonClick);
     connect(ConstrQualityButton, &QPushButton::clicked, this, &TProjectStatsForm::ConstrQualityButtonClick);
@@ -342,9 +343,21 @@ void TProjectStatsForm::takeSizeField(TFmtEdit &edit, const QString &caption, in
 
 void TProjectStatsForm::edPaExit()
 {
+    takePressure(edPa->Value());
+}
+
+void TProjectStatsForm::BarometerButtonClick()
+{
     if (!doc_.HasRoom())
         return;
-    const double pressure = edPa->Value();
+    if (const auto barometer = TAltBaromForm::Execute(this, doc_.Room().Pressure))
+        takePressure(barometer->Pressure);
+}
+
+void TProjectStatsForm::takePressure(double pressure)
+{
+    if (!doc_.HasRoom())
+        return;
     TRoomDocument &doc = doc_;
     // The room's air states are solved again at the new pressure: kept as a snapshot, so
     // that undo gives back the states exactly.

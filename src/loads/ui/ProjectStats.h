@@ -77,6 +77,11 @@ private:
                        void (TInternalLoads::*change)(TRoom &, double));
     void documentChanged(const TDocChange &change);
     void edPaExit();
+    // The "Barometer" button: the pressure calculator on the room's pressure; an accepted
+    // pressure is taken as the pressure box takes one.
+    void BarometerButtonClick();
+    // The room's air states are solved again at the new pressure (one undo step).
+    void takePressure(double pressure);
     void TimeClockGridEdited(QTableWidgetItem *item);
     void RoomClassButtonClick();
     void ConstrQualityButtonClick();
