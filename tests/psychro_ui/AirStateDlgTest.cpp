@@ -284,6 +284,17 @@ TEST_F(AirStateDlgTest, ExecuteReturnsOneOnAcceptAndTheTextPropertiesRebuildTheS
     EXPECT_EQ(coil.Left, 40);
     EXPECT_NEAR(coil.State.WetBulb, 12, 1e-6);
 
+    // Not modal: the window stays open, and goes with its component.
+    auto *tool = new TAirStateDlg(QStringLiteral("AirStateTool"));
+    tool->Modal = false;
+    EXPECT_EQ(tool->Execute(), 0);
+    const QPointer<TAirConBox> open = tool->Window();
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->isVisible());
+    EXPECT_EQ(tool->Point().Window, open.data());
+    delete tool;
+    EXPECT_FALSE(open);
+
     dlg.SetTemperature("24/17");
     dlg.SetPressure(80);
     EXPECT_EQ(dlg.Temperature(), "24.0/17.0");

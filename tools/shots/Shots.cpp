@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 #include "KelvorinVersion.h"
 #include "construction/StoragePathCalc.h"
@@ -30,7 +31,12 @@
 #include "loads/ui/ProfileView.h"
 #include "loads/ui/SelectProfileIniItem.h"
 #include "loads/ui/SelectSection.h"
+#include "psychro/ui/AirMixForm.h"
+#include "psychro/ui/AirStateDlg.h"
+#include "psychro/ui/AltBaromForm.h"
+#include "psychro/ui/SelectLocation.h"
 #include "services/DataFolders.h"
+#include "units/ui/FmtEdit.h"
 #include "services/Settings.h"
 
 namespace {
@@ -161,6 +167,31 @@ int main(int argc, char **argv)
             if (auto *contents = dynamic_cast<TStoragePath *>(room.Path(i)))
                 store.SetCalc(LoadStorageCalc(*contents, room.FloorArea * room.FloorToCeil));
         ok = save(store, folder, store.objectName()) && ok;
+    }
+    // the moist-air and location windows: the two of the Calculate menu, and the barometer
+    // and its location browser on a chosen place
+    main.Action("ActionAirState")->trigger();
+    if (TAirConBox *box = AirStateTool(&main).Window()) {
+        ok = save(*box, folder, "air-state") && ok;
+        box->reject();
+    }
+    main.Action("ActionAirMixture")->trigger();
+    TAirMixForm &mix = AirMixForm(&main);
+    for (const auto &[state, flow] : {std::pair{"30/20", 1.0}, std::pair{"20/14", 3.0}}) {
+        mix.AirStateEdit()->SetStoredText(state);
+        mix.AirFlowEdit()->SetValue(flow);
+        mix.AddItem();
+    }
+    ok = save(mix, folder, "air-mixture") && ok;
+    {
+        TSelectLocationForm locations(&main);
+        locations.Preset("Bogota/Eldorado, Colombia");
+        ok = save(locations, folder, "select-location") && ok;
+    }
+    {
+        TAltBaromForm barometer(&main);
+        barometer.SetPressure(main.Document().Room().Pressure);
+        ok = save(barometer, folder, "barometer") && ok;
     }
 
     main.Document().MarkSaved(true); // nothing to ask at close

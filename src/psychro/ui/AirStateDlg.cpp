@@ -157,12 +157,9 @@ TAirConBox::TAirConBox(TAirStateDlg &owner, TPsyPoint &point, QWidget *parent)
     connect(grid, &TEntryGrid::dataSet, this, &TAirConBox::rowEdited);
     resize(owner.FormWidth, owner.FormHeight);
     ShowState();
-}
-
-TAirConBox::~TAirConBox()
-{
-    if (point_ && point_->Window == this)
-        point_->Window = nullptr;
+    // The first time, the columns and the window fit the texts of this desktop's font.
+    if (!owner.HasSavedSettings())
+        Align();
 }
 
 std::pair<int, int> TAirConBox::HighlightedRows() const
@@ -318,6 +315,7 @@ void TAirConDlg::LoadSettings()
 {
     const TSettingsStore &store = TSettingsStore::Program();
     const std::string section = objectName().toStdString();
+    saved_ = store.SectionExists(section);
     const QSize screen = screenSize();
     FormLeft = correctedEdge(static_cast<int>(store.ReadInteger(section, "FormLeft", -99)), screen.width());
     FormTop = correctedEdge(static_cast<int>(store.ReadInteger(section, "FormTop", -99)), screen.height());
@@ -371,6 +369,16 @@ TAirStateDlg::TAirStateDlg(const QString &name, QObject *parent) : TAirConDlg(na
     RowUnits[6] = 1; // g/kg
     RowUnits[7] = 1; // %
     SetDummy(true);
+}
+
+TAirStateDlg::~TAirStateDlg()
+{
+    // An open window works on a point the component may own: it goes first, handing back
+    // its settings.
+    if (window_) {
+        TakeWindowSettings(*window_);
+        delete window_.data();
+    }
 }
 
 void TAirStateDlg::SetPressure(double kPa)

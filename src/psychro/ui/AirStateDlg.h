@@ -61,7 +61,6 @@ public:
     // A window over a copy of the point's state and name; the settings (size, column widths,
     // row units) come from the component. Accept hands the state back to the point.
     TAirConBox(TAirStateDlg &owner, TPsyPoint &point, QWidget *parent = nullptr);
-    ~TAirConBox() override;
 
     const TAirStateEditor &Editor() const { return editor_; }
     // The rows (2..12) of the current pair, as highlighted.
@@ -126,6 +125,8 @@ public:
 
     void LoadSettings();
     void SaveSettings() const;
+    // The settings were read from the store (not the defaults).
+    bool HasSavedSettings() const { return saved_; }
 
     // A closing window hands back its position, size, column widths and row units.
     void TakeWindowSettings(const TAirConBox &box);
@@ -139,6 +140,7 @@ protected:
 
 private:
     bool dummy_ = false;
+    bool saved_ = false;
 };
 
 class TAirStateDlg : public TAirConDlg {
@@ -147,6 +149,8 @@ public:
     // Caption "Moist Air State", item name "Moist Air", temperature "25/17" at 101.325 kPa,
     // rows 6 and 7 shown in g/kg and %.
     explicit TAirStateDlg(const QString &name, QObject *parent = nullptr);
+    // An open window is closed without taking its state.
+    ~TAirStateDlg() override;
 
     bool EditPressure = true;
 

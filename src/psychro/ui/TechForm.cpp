@@ -36,7 +36,7 @@ const TActionSpec kActions[] = {
     {"ActionPrint", "&Print", "Print", "document-print", QStyle::SP_CustomBase},
     {"ActionReset", "&Reset", "Reset", "edit-undo", QStyle::SP_DialogResetButton},
     {"ActionAbout", "&About", "About", "help-about", QStyle::SP_MessageBoxInformation},
-    {"ActionHelp", "&Help", "Help", "help-contents", QStyle::SP_DialogHelpButton},
+    {"ActionHelp", "&Help", "Help", "help-contents", QStyle::SP_CustomBase},
 };
 
 QString htmlEscaped(const std::string &s)
@@ -49,9 +49,16 @@ QString htmlEscaped(const std::string &s)
 TTechForm::TTechForm(QWidget *parent)
     : QDialog(parent), toolBar_(new QToolBar(this)), grid_(new TEntryGrid(this)), status_(new QLabel(this))
 {
+    // Two rows of commands, so that a narrow window shows them all: the file and clipboard
+    // commands, then the others. The grid's context menu holds them too.
+    auto *secondBar = new QToolBar(this);
+    for (QToolBar *bar : {toolBar_, secondBar}) {
+        bar->setIconSize(QSize(16, 16));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     toolBar_->setObjectName(QStringLiteral("TechToolBar"));
-    toolBar_->setIconSize(QSize(16, 16));
-    toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    secondBar->setObjectName(QStringLiteral("TechToolBar2"));
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid_->setObjectName(QStringLiteral("Grid"));
     status_->setObjectName(QStringLiteral("StatusLine"));
     status_->setFrameShape(QFrame::StyledPanel);
@@ -72,18 +79,22 @@ TTechForm::TTechForm(QWidget *parent)
             if (handlers_[index])
                 handlers_[index]();
         });
-        toolBar_->addAction(a);
+        (actions_.size() < 4 ? toolBar_ : secondBar)->addAction(a);
+        grid_->addAction(a);
         actions_.push_back(a);
         handlers_.emplace_back();
     }
-    toolBar_->addSeparator();
-    auto *align = toolBar_->addAction(QStringLiteral("&Align"), this, &TTechForm::Align);
+    secondBar->addSeparator();
+    auto *align = secondBar->addAction(QStringLiteral("&Align"), this, &TTechForm::Align);
     align->setObjectName(QStringLiteral("ActionAlign"));
     align->setToolTip(QStringLiteral("Fit the columns"));
     align->setIcon(QIcon::fromTheme(QStringLiteral("format-justify-fill")));
-    auto *xml = toolBar_->addAction(QStringLiteral("Copy to XML"), this, &TTechForm::CopyXml);
+    auto *xml = secondBar->addAction(QStringLiteral("Copy to XML"), this, &TTechForm::CopyXml);
     xml->setObjectName(QStringLiteral("ActionCopyXml"));
+    xml->setIconText(QStringLiteral("XML"));
     xml->setToolTip(QStringLiteral("Copy to XML"));
+    grid_->addAction(align);
+    grid_->addAction(xml);
 
     auto *accept = new QAction(QStringLiteral("&Accept"), this);
     accept->setObjectName(QStringLiteral("ActionAccept"));
@@ -110,6 +121,7 @@ TTechForm::TTechForm(QWidget *parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
     layout->addWidget(toolBar_);
+    layout->addWidget(secondBar);
     layout->addWidget(grid_, 1);
     layout->addLayout(buttons);
     layout->addWidget(status_);
@@ -154,6 +166,7 @@ std::vector<TShownRow> TTechForm::ShownRows() const
 void TTechForm::Align()
 {
     grid_->CommitEdit();
+    layout()->activate(); // the grid's present size, also before the window is first shown
     const QFontMetrics fm(grid_->font());
     const int cols = grid_->model()->columnCount();
     const int pad[] = {10, 25, 15};
@@ -168,7 +181,7 @@ void TTechForm::Align()
         grid_->setColumnWidth(c, w);
         width += w;
     }
-    int height = 2 * grid_->frameWidth() + grid_->horizontalHeader()->height();
+    int height = 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height();
     for (int r = 0; r < grid_->model()->rowCount(); ++r)
         height += grid_->rowHeight(r);
     if (height > 400) {
