@@ -9,7 +9,9 @@
 
 #include "WidgetTestApp.h"
 #include "psychro/ui/AirMixForm.h"
+#include "units/UnitsChoice.h"
 #include "units/ui/FmtEdit.h"
+#include "units/ui/UnitsEvents.h"
 
 namespace {
 
@@ -59,6 +61,13 @@ TEST(AirMixForm, TwoItemsMixByFlowAndTheListDrivesTheMixture)
     form.Model()->setData(form.Model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     form.TakeMixture();
     EXPECT_EQ(form.AirStateEdit()->text(), "30.0/20.0");
+
+    // The boxes follow the program's unit choice.
+    SystemUnits().SetUnit(utTemperature, 1);
+    UnitsEvents().Announce();
+    EXPECT_EQ(form.AirStateEdit()->text(), "86.0/68.0");
+    SystemUnits().SetUnit(utTemperature, 0);
+    UnitsEvents().Announce();
 
     // The Delete key removes the selected item and selects its neighbour.
     form.List()->setCurrentIndex(form.Model()->index(1, 0));

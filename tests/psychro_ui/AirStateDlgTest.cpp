@@ -157,6 +157,15 @@ TEST_F(AirStateDlgTest, AFailedSolveShowsItsMessageRefusesSaveAndClosingRestores
     EXPECT_EQ(box.StatusLine()->text(), "Can\"t save invalid data...");
     EXPECT_EQ(prompts, 0) << "no file is asked for";
 
+    // Leaving the window gives back the last valid state.
+    QWidget other;
+    ASSERT_TRUE(ShowActive(other));
+    EXPECT_EQ(box.StatusLine()->text(), "Ready...");
+    EXPECT_TRUE(SameState(box.Editor().State(), valid));
+
+    ASSERT_TRUE(ShowActive(box));
+    Type(grid, 8, "30");
+    ASSERT_NE(box.StatusLine()->text(), "Ready...");
     Trigger(box, "ActionAccept");
     EXPECT_TRUE(SameState(dlg.State(), valid)) << "closing gives back the last valid state";
     EXPECT_EQ(box.StatusLine()->text(), "Ready...");

@@ -18,6 +18,8 @@
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/FmtEdit.h"
 #include "units/ui/FmtEditLabel.h"
+#include "units/ui/SetUnitsForm.h"
+#include "units/ui/UnitsEvents.h"
 #include "units/ui/WindowGeometry.h"
 
 // ---- TAirMixModel ------------------------------------------------------------------------
@@ -186,6 +188,9 @@ TAirMixForm::TAirMixForm(QWidget *parent)
     connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { SelectItem(current.isValid() ? current.row() : -1); });
     connect(list_, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) { SelectItem(index.row()); });
+
+    // The boxes follow the program's unit choice.
+    connect(&UnitsEvents(), &TUnitsEvents::changed, this, [this] { ApplySystemUnits(this); });
 
     TEntryNavigator::Install(this);
     TrackPlacement(*this);

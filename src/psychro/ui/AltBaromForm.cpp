@@ -8,6 +8,7 @@
 
 #include "psychro/ui/SelectLocation.h"
 #include "services/Settings.h"
+#include "units/ui/WindowGeometry.h"
 #include "units/UnitsChoice.h"
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/FmtEdit.h"
@@ -85,6 +86,7 @@ TAltBaromForm::TAltBaromForm(QWidget *parent)
     barometer_.LoadSettings(TSettingsStore::Common());
     TEntryNavigator::Install(this);
     showValues();
+    TrackPlacement(*this);
 }
 
 void TAltBaromForm::SetPressure(double kPa)

@@ -13,6 +13,7 @@
 
 #include "services/DataFolders.h"
 #include "services/Settings.h"
+#include "units/ui/WindowGeometry.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ TSelectLocationForm::TSelectLocationForm(QWidget *parent, const std::filesystem:
     TLocationSelection::LoadSettings(TSettingsStore::Program(), kSection, database, region, place);
     selection_.Open(folder.empty() ? std::filesystem::path(SharedDataFolder()) : folder, database, region, place);
     showLists();
+    TrackPlacement(*this);
 }
 
 void TSelectLocationForm::Preset(const QString &locationText)
