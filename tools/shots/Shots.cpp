@@ -36,8 +36,8 @@
 #include "psychro/ui/AltBaromForm.h"
 #include "psychro/ui/SelectLocation.h"
 #include "services/DataFolders.h"
-#include "units/ui/FmtEdit.h"
 #include "services/Settings.h"
+#include "units/ui/FmtEdit.h"
 
 namespace {
 
