@@ -193,7 +193,8 @@ TEST_F(AirStateDlgTest, PasteCopyViewAndXmlGoThroughTheClipboard)
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), AirStateClipboardText(box.Editor().State()));
     Trigger(box, "ActionView");
     const QString table = QApplication::clipboard()->text();
-    EXPECT_TRUE(table.startsWith("Property,Value,Units\r\nName,Moist Air,\r\nPressure,101.325,kPa\r\n")) << table.toStdString();
+    EXPECT_TRUE(table.startsWith("Property,Value,Units\r\nName,Moist Air,\r\nPressure,101.325,kPa\r\n"))
+        << table.toStdString();
     EXPECT_TRUE(table.contains("\r\nRel Humidity,40.0,%\r\n"));
     Trigger(box, "ActionCopyXml");
     const QString xml = QApplication::clipboard()->text();

@@ -75,7 +75,8 @@ TEST(SelectLocation, ListsShowTheRecordAndTheChoiceIsKept)
         for (const auto &r : rows)
             EXPECT_EQ(Cell(form, r.row), r.value) << r.row;
         EXPECT_EQ(form.LocationPanel()->text(), "Bogota/Eldorado, Colombia");
-        EXPECT_TRUE(QRegularExpression("^Record [1-9][0-9]* of [1-9][0-9]*$").match(form.RecordPanel()->text()).hasMatch())
+        EXPECT_TRUE(
+            QRegularExpression("^Record [1-9][0-9]* of [1-9][0-9]*$").match(form.RecordPanel()->text()).hasMatch())
             << form.RecordPanel()->text().toStdString();
 
         // Every country of "+All" lists its places there.

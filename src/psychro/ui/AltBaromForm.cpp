@@ -8,11 +8,11 @@
 
 #include "psychro/ui/SelectLocation.h"
 #include "services/Settings.h"
-#include "units/ui/WindowGeometry.h"
 #include "units/UnitsChoice.h"
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/FmtEdit.h"
 #include "units/ui/FmtEditLabel.h"
+#include "units/ui/WindowGeometry.h"
 
 namespace {
 

@@ -24,7 +24,7 @@ struct TBaromResult {
     double Pressure = 101.325; // kPa
     double Altitude = 0;       // m
     bool LocationChosen = false;
-    std::string Location; // "Place, Region" when a location was chosen
+    std::string Location;                          // "Place, Region" when a location was chosen
     double CoolingDryBulb = 0, CoolingWetBulb = 0; // degC, of the chosen location
 };
 
