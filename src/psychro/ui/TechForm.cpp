@@ -21,12 +21,12 @@
 
 namespace {
 
-struct TActionSpec {
+struct TActionRow {
     const char *id, *text, *hint, *themeIcon;
     QStyle::StandardPixmap pixmap; // used when the theme has no icon; SP_CustomBase: none
 };
 
-const TActionSpec kActions[] = {
+const TActionRow kActions[] = {
     {"ActionOpen", "&Open", "Open", "document-open", QStyle::SP_DialogOpenButton},
     {"ActionSave", "&Save", "Save", "document-save", QStyle::SP_DialogSaveButton},
     {"ActionCopy", "&Copy", "Copy", "edit-copy", QStyle::SP_CustomBase},
@@ -65,13 +65,13 @@ TTechForm::TTechForm(QWidget *parent)
     status_->setFrameShadow(QFrame::Sunken);
 
     const QStyle *s = style();
-    for (const TActionSpec &spec : kActions) {
-        QIcon icon = QIcon::fromTheme(QLatin1String(spec.themeIcon));
-        if (icon.isNull() && spec.pixmap != QStyle::SP_CustomBase)
-            icon = s->standardIcon(spec.pixmap);
-        auto *a = new QAction(icon, QString::fromLatin1(spec.text), this);
-        a->setObjectName(QLatin1String(spec.id));
-        a->setToolTip(QString::fromLatin1(spec.hint));
+    for (const TActionRow &row : kActions) {
+        QIcon icon = QIcon::fromTheme(QLatin1String(row.themeIcon));
+        if (icon.isNull() && row.pixmap != QStyle::SP_CustomBase)
+            icon = s->standardIcon(row.pixmap);
+        auto *a = new QAction(icon, QString::fromLatin1(row.text), this);
+        a->setObjectName(QLatin1String(row.id));
+        a->setToolTip(QString::fromLatin1(row.hint));
         a->setVisible(false); // shown when a handler is installed
         const std::size_t index = actions_.size();
         connect(a, &QAction::triggered, this, [this, index] {
