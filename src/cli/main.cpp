@@ -32,6 +32,7 @@
 #include "psychro/AirStateText.h"
 #include "psychro/Barometer.h"
 #include "psychro/LocationDatabase.h"
+#include "reports/RoomReport.h"
 #include "services/DataFolders.h"
 #include "services/FloatToStr.h"
 #include "services/Format.h"
@@ -51,6 +52,7 @@ const char *const ToolUsage = "Usage: kelvorin-cli [--help] [--version] COMMAND 
                               "  solve FILE [options]         solve a room in a plant mode and print the results\n"
                               "  export-ini FILE [OUT]        write the room's text export\n"
                               "  info FILE                    list the room's properties, network, profiles and loads\n"
+                              "  report FILE [--executive]    a solved room's detailed report (or executive summary) as text\n"
                               "  air STATE [options]          the eleven properties of an air state such as \"24/17\"\n"
                               "  location \"PLACE, REGION\"     a design location's record from the location databases\n"
                               "\n"
@@ -95,6 +97,11 @@ const std::map<std::string, std::string> CommandUsage = {
              "\n"
              "Lists the project properties, the nodes and paths with their kinds and links, the\n"
              "named profiles and the internal loads of FILE.\n"},
+    {"report", "Usage: kelvorin-cli report FILE [--executive]\n"
+               "\n"
+               "Prints the detailed report of a solved room as plain text, in the order the desktop\n"
+               "program prints it; --executive prints the executive summary. A room that is not\n"
+               "solved gives \"Must be solved first...\" and exit code 1.\n"},
     {"air", "Usage: kelvorin-cli air STATE [--pressure KPA] [--json]\n"
             "\n"
             "Prints the eleven properties of an air state as the Moist Air State dialog reads it:\n"
@@ -390,6 +397,26 @@ int commandExportIni(const Arguments &a)
     return ExitOk;
 }
 
+int commandReport(const Arguments &a)
+{
+    if (a.positional.size() != 1)
+        throw UsageError("report needs one FILE");
+    auto doc = startDocument();
+    if (!openDocument(*doc, a.positional[0]))
+        return ExitFile;
+    TTextReport report;
+    const TRoomReportKind kind = a.options.count("--executive") ? TRoomReportKind::Executive : TRoomReportKind::Detailed;
+    for (const std::string &title : RoomReportTitles())
+        report.AddHeading(title);
+    for (const std::string &subtitle : RoomReportSubtitles(*doc))
+        report.AddHeading(subtitle);
+    report.AddBlankLine();
+    if (!WriteRoomReport(report, *doc, kind))
+        return ExitNotSolved; // "Must be solved first..." went to stderr
+    std::fputs(report.Text().c_str(), stdout);
+    return ExitOk;
+}
+
 const char *nodeLinkName(const TNode *node) { return node ? node->Name.c_str() : "None"; }
 
 int commandInfo(const Arguments &a)
@@ -600,6 +627,8 @@ int main(int argc, char **argv)
             a = parse(args, {"--pressure"}, {"--json"});
         else if (command == "location")
             a = parse(args, {}, {"--json"});
+        else if (command == "report")
+            a = parse(args, {}, {"--executive"});
         else
             a = parse(args, {}, {});
         if (a.help) {
@@ -616,6 +645,8 @@ int main(int argc, char **argv)
             return commandAir(a);
         if (command == "location")
             return commandLocation(a);
+        if (command == "report")
+            return commandReport(a);
         return commandInfo(a);
     } catch (const UsageError &e) {
         std::fprintf(stderr, "kelvorin-cli: %s (see kelvorin-cli --help)\n", e.what());

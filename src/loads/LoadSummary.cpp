@@ -67,6 +67,7 @@ void TLoadSummary::buildChart()
 {
     chart_ = TReportChart{};
     chart_.YTitle = "Load, kW";
+    chart_.Stacked = true;
     double largest = 0.0;
     const std::pair<const char *, const TLoadTable *> series[] = {
         {"Lights", &lights_}, {"People", &people_}, {"Equipment", &equipment_}};
@@ -131,7 +132,12 @@ void TLoadSummary::ReportDetailed(TReportWriter &report) const
     equipment_.ReportLoad(report);
     people_.ReportLoad(report);
     lights_.ReportLoad(report);
-    report.AddChart(chart_, 5.0, 6.0);
+    // printed without its legend, up to the top of the stacked bars
+    TReportChart chart = chart_;
+    chart.Legend = false;
+    chart.YLo = 0.0;
+    chart.YHi = stackMax_;
+    report.AddChart(chart, 5.0, 6.0);
 }
 
 void TLoadSummary::ReportSummary(TReportWriter &report) const

@@ -66,6 +66,19 @@ void TReportWriter::AddIniFile(const std::string &fileName)
     }
 }
 
+void TReportWriter::AddPicture(const std::string &, double, double, const std::vector<TPictureLabel> &labels)
+{
+    for (const auto &label : labels)
+        AddLine(label.Text, "");
+}
+
+void TReportWriter::AddFooter(std::string_view text)
+{
+    NeedLines(2);
+    AddHeading(std::string(40, '-'));
+    AddLine(text, "");
+}
+
 void TTextReport::AddHeading(std::string_view text, int extraStyle, int)
 {
     text_ += std::string(text) + '\n';
@@ -145,7 +158,7 @@ void TTextReport::AddBoxedTable(const TReportGrid &grid, int firstCol, int lastC
 
 void TTextReport::AddColumns(const std::vector<std::string> &columnTexts,
                              const std::vector<std::vector<std::string>> &rows, const std::vector<int> &rowStyles,
-                             int blanks)
+                             int blanks, int)
 {
     if (columnTexts.empty())
         return;
@@ -163,8 +176,11 @@ void TTextReport::AddColumns(const std::vector<std::string> &columnTexts,
         }
         auto print = [&](const std::vector<std::string> &cells) {
             std::string line;
-            for (std::size_t c : cols)
-                line += padRight(c < cells.size() ? cells[c] : std::string(), widths[c]);
+            for (std::size_t c : cols) {
+                const std::string cell = c < cells.size() ? cells[c] : std::string();
+                // a cell wider than its column still keeps a blank before the next
+                line += padRight(cell, widths[c]) + (textWidth(cell) >= widths[c] ? " " : "");
+            }
             trimEnd(line);
             text_ += line + '\n';
         };

@@ -28,11 +28,25 @@ struct TReportChart {
         bool Bars = false;
         std::vector<double> X;
         std::vector<double> Y;
+        bool RightAxis = false; // drawn against the right value axis
     };
     std::string Title;
     std::string XTitle;
     std::string YTitle;
+    std::string Y2Title; // the right value axis, when a series uses it
     std::vector<Series> SeriesList;
+    bool Stacked = false; // bar series stacked on one another
+    bool Legend = true;
+    // Value-axis ranges; a range whose ends are equal is worked out from the values.
+    double YLo = 0, YHi = 0;
+    double Y2Lo = 0, Y2Hi = 0;
+};
+
+// A text placed on a picture, at a fraction (0..1) of its width and height.
+struct TPictureLabel {
+    double X = 0;
+    double Y = 0;
+    std::string Text;
 };
 
 class TReportWriter {
@@ -51,14 +65,22 @@ public:
     virtual void AddGridTable(const TReportGrid &grid, int firstCol, int lastCol, int firstRow, int lastRow) = 0;
     // As AddGridTable, with a bold heading and ruled columns.
     virtual void AddBoxedTable(const TReportGrid &grid, int firstCol, int lastCol, int firstRow, int lastRow) = 0;
-    // A column table: each column as wide as its columnTexts entry plus `blanks` blanks,
-    // split into blocks across the page width, each block repeating the first column; the
-    // rows whose rowStyles entry is not rsNone print first, in that style.
+    // A column table: each column as wide as its columnTexts entry (measured in
+    // measureStyle) plus `blanks` blanks, split into blocks across the page width, each block
+    // repeating the first column; the rows whose rowStyles entry is not rsNone print first,
+    // in that style.
     virtual void AddColumns(const std::vector<std::string> &columnTexts,
                             const std::vector<std::vector<std::string>> &rows, const std::vector<int> &rowStyles,
-                            int blanks) = 0;
+                            int blanks, int measureStyle = rsNone) = 0;
     // A chart in a box of the given size at the left margin (or at leftCm when not negative).
     virtual void AddChart(const TReportChart &chart, double heightCm, double widthCm, double leftCm = -1) = 0;
+    // A picture file stretched to the size (cm) at the left margin, with labels placed in
+    // proportion. A writer that cannot show pictures prints the labels only.
+    virtual void AddPicture(const std::string &fileName, double heightCm, double widthCm,
+                            const std::vector<TPictureLabel> &labels = {});
+    // The end of a report: a rule across the text width, then `text` (the program's title
+    // and version) on the next line.
+    virtual void AddFooter(std::string_view text);
     // Starts a new page when n lines do not fit above the lowest body line.
     virtual void NeedLines(int n) = 0;
     virtual void AdvanceLines(int n) = 0;
@@ -85,7 +107,7 @@ public:
     void AddGridTable(const TReportGrid &grid, int firstCol, int lastCol, int firstRow, int lastRow) override;
     void AddBoxedTable(const TReportGrid &grid, int firstCol, int lastCol, int firstRow, int lastRow) override;
     void AddColumns(const std::vector<std::string> &columnTexts, const std::vector<std::vector<std::string>> &rows,
-                    const std::vector<int> &rowStyles, int blanks) override;
+                    const std::vector<int> &rowStyles, int blanks, int measureStyle = rsNone) override;
     void AddChart(const TReportChart &chart, double heightCm, double widthCm, double leftCm = -1) override;
     void NeedLines(int) override {}
     void AdvanceLines(int n) override;

@@ -65,6 +65,9 @@ int main(int argc, char **argv)
         room.AddGlass("West Glass", "Uncoated Single Glazing, 3.2mm Clear", room.RoomNode, room.Outside, 25.0, 0.5,
                       6.0, "", FillProfile(1.0), 3.0, 0.6, "", GlazingSolarProfile(450));
         ok = save(*doc, out / "corner-office.kvd") && ok;
+        // the same room solved for the ideal plant duty, ready for the reports
+        doc->Solve(TPlantCommand::IdealCooling, TCalcSettings{});
+        ok = save(*doc, out / "corner-office-solved.kvd") && ok;
     }
     // A meeting room of 30 m² with a large window and more outside air.
     {
