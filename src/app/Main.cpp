@@ -25,6 +25,7 @@
 #include "engine/Room.h"
 #include "loads/ui/LoadForm.h"
 #include "loads/ui/ProjectStats.h"
+#include "reports/ui/PreviewForm.h"
 #include "services/Settings.h"
 #include "units/ui/EntryGrid.h"
 #include "units/ui/EntryNavigation.h"
@@ -303,9 +304,11 @@ void TMainForm::closeEvent(QCloseEvent *event)
         host_->SaveState(store);
         files_->StoreRecentFiles();
         StoreWindowGeometry(*this, "MainForm");
+        ReportPreview(this).StoreSettings();
     }
     solveStatus_->hide();
     tree_->hide();
+    ReportPreview(this).hide();
     host_->HideFloating();
     event->accept();
 }

@@ -14,6 +14,8 @@
 #include "construction/ui/ShadeEdit.h"
 #include "psychro/ui/AirMixForm.h"
 #include "psychro/ui/AirStateDlg.h"
+#include "reports/RoomReport.h"
+#include "reports/ui/PreviewForm.h"
 #include "services/Settings.h"
 
 void TMainForm::createActions()
@@ -132,6 +134,12 @@ void TMainForm::createActions()
          nullptr,
          nullptr,
          [this] { help_->EditGlassTypes(); }},
+        {"ActionReportDetailed", "Detailed &Report", "Report", {}, nullptr, nullptr,
+         [this] { CommitPendingEdit(), RunRoomReport(ReportPreview(this), Document(), TRoomReportKind::Detailed); }},
+        {"ActionReportSummary", "&Executive Summary", "Report", {}, "&Report", "Summary Report",
+         [this] { CommitPendingEdit(), RunRoomReport(ReportPreview(this), Document(), TRoomReportKind::Executive); }},
+        {"ActionPrinterSetup", "&Printer Setup", "Report", {}, nullptr, nullptr,
+         [this] { CommitPendingEdit(), ReportPreview(this).PageSetupDialog(ReportPreview(this).Printer()); }},
         {"ActionHelp", "&Contents", "Help", {}, nullptr, "Help", [this] { help_->Contents(); }},
         {"ActionTutorial", "&Tutorial", "Help", {}, nullptr, nullptr, [this] { help_->Tutorial(); }},
         {"ActionDirect", "Velquire &Direct", "Help", {}, nullptr, nullptr, [this] { help_->Direct(); }},
@@ -169,6 +177,7 @@ void TMainForm::createMenus()
              {"ActionSolveNoCool", "ActionSolveIdeal", "ActionSolveFixed", "ActionSolveModulate",
               "ActionSolveManualCooling", "ActionReduce", "ActionIncrease", "-", "ActionLastStatus",
               "ActionCalcSettings", "-", "ActionShadingEstimator", "ActionAirState", "ActionAirMixture"}},
+            {"&Report", {"ActionReportDetailed", "ActionReportSummary", "-", "ActionPrinterSetup"}},
             {"&Help", {"ActionHelp", "ActionTutorial", "-", "ActionDirect", "ActionHomePage", "-", "ActionAbout"}},
         });
     QToolBar *bar = addToolBar(tr("Main"));
@@ -177,5 +186,6 @@ void TMainForm::createMenus()
     bar->setMovable(false);
     actions_->BuildToolBar(*bar,
                            {"ActionNew", "ActionOpen", "ActionSave", "-", "ActionViewGraphic", "-", "ActionSolveNoCool",
-                            "ActionSolveIdeal"});
+                            "ActionSolveIdeal", "-",
+                            "ActionReportSummary"});
 }

@@ -2,14 +2,20 @@
 #include <QApplication>
 #include <QIcon>
 #include <exception>
+#include <string_view>
 
 #include "GuiMessageSink.h"
 #include "KelvorinVersion.h"
 #include "Main.h"
+#include "reports/ui/PreviewForm.h"
 #include "services/DataFolders.h"
 
 int main(int argc, char **argv)
 {
+    // "--report FILE (--pdf OUT | --gif OUT)": the report is written without a window
+    const bool headless = argc > 1 && std::string_view(argv[1]) == "--report";
+    if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kelvorin");
     QApplication::setApplicationDisplayName("Kelvorin");
@@ -22,9 +28,11 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(icon);
 
     TGuiMessageSink sink;
-    SetMessageSink(&sink);
+    SetMessageSink(headless ? nullptr : &sink); // without a window, messages go to stderr
     try {
         InitDataFolders("Kelvorin");
+        if (headless)
+            return RunHeadlessReport(QApplication::arguments().mid(1));
         TMainForm main;
         // All parameters, joined with single blanks, name a room data file to open (a path
         // with blanks may arrive split).

@@ -237,13 +237,17 @@ void TPageReport::AddLine(std::string_view caption, std::string_view value, bool
     NeedLines(1);
     font(sizeChange, settings_.Font.Style | extraStyle);
     canvas_.DrawText(left_, y_, caption);
-    const double valueX = TabStop(1);
+    // A caption or value longer than its column pushes what follows to the right, a blank
+    // apart, rather than writing over it.
+    const double blank = canvas_.TextWidth(" ");
+    const double captionEnd = caption.empty() ? left_ : left_ + canvas_.TextWidth(caption) + blank;
+    double valueX = std::max(TabStop(1), captionEnd);
     if (rightAlign)
-        canvas_.DrawText(valueX - canvas_.TextWidth(value), y_, value);
-    else
-        canvas_.DrawText(valueX, y_, value);
+        valueX = std::max(valueX - canvas_.TextWidth(value), captionEnd);
+    canvas_.DrawText(valueX, y_, value);
+    const double valueEnd = value.empty() ? valueX : valueX + canvas_.TextWidth(value) + blank;
     if (!units.empty())
-        canvas_.DrawText(TabStop(2), y_, units);
+        canvas_.DrawText(std::max(TabStop(2), valueEnd), y_, units);
     y_ += std::max(lineHeight_, canvas_.TextHeight());
 }
 

@@ -139,10 +139,15 @@ bool WriteRoomReport(TReportWriter &report, const TRoomDocument &doc, TRoomRepor
 
 std::string FindReportFile(const std::string &name, const std::string &programFolder, const std::string &sharedFolder)
 {
+    // the shared folder's letterhead has been spelt "Letterhead.txt" too
+    std::vector<std::string> names{name};
+    if (name == LetterheadFileName)
+        names.emplace_back("Letterhead.txt");
     std::error_code ec;
     for (const std::string &folder : {programFolder, sharedFolder})
-        if (!folder.empty() && std::filesystem::is_regular_file(folder + name, ec))
-            return folder + name;
+        for (const std::string &n : names)
+            if (!folder.empty() && std::filesystem::is_regular_file(folder + n, ec))
+                return folder + n;
     return {};
 }
 

@@ -285,19 +285,23 @@ TEST_F(PageReportTest, ColumnBlocksRepeatTheFirstColumn)
 
 TEST_F(PageReportTest, LineChartAndFooterPositions)
 {
-    settings.Layout.Tabs[0] = 6.0;
-    settings.Layout.Tabs[1] = 12.0;
+    settings.Layout.Tabs[0] = 10.0;
+    settings.Layout.Tabs[1] = 15.0;
     TPageReport report(canvas, settings);
     report.Run([](TReportWriter &r) {
         r.AddLine("Barometer", "101.325", false, 0, rsNone, "kPa");
         r.AddLine("Right", "12.5", true);
+        r.AddLine("A caption longer than its column", "7", false, 0, rsNone, "kW");
         r.AddChart(TReportChart{}, 5, 6);
         r.AddFooter("Kelvorin 0.1.0");
     });
     EXPECT_DOUBLE_EQ(canvas.texts("Barometer")[0].x, 25);
-    EXPECT_DOUBLE_EQ(canvas.texts("101.325")[0].x, 60);
-    EXPECT_DOUBLE_EQ(canvas.texts("kPa")[0].x, 120);
-    EXPECT_DOUBLE_EQ(canvas.texts("12.5")[0].x + 4 * 5, 60);
+    EXPECT_DOUBLE_EQ(canvas.texts("101.325")[0].x, 100);
+    EXPECT_DOUBLE_EQ(canvas.texts("kPa")[0].x, 150);
+    EXPECT_DOUBLE_EQ(canvas.texts("12.5")[0].x + 4 * 5, 100);
+    // a long caption pushes its value a blank further, never over the caption
+    EXPECT_DOUBLE_EQ(canvas.texts("7")[0].x, 25 + 32 * 5 + 5);
+    EXPECT_DOUBLE_EQ(canvas.texts("kW")[0].x, 190 + 5 + 5);
     const TOp *chart = canvas.find(TOp::Chart);
     ASSERT_NE(chart, nullptr);
     EXPECT_DOUBLE_EQ(chart->x, 25);

@@ -35,6 +35,8 @@
 #include "psychro/ui/AirStateDlg.h"
 #include "psychro/ui/AltBaromForm.h"
 #include "psychro/ui/SelectLocation.h"
+#include "reports/RoomReport.h"
+#include "reports/ui/PreviewForm.h"
 #include "services/DataFolders.h"
 #include "services/Settings.h"
 #include "units/ui/FmtEdit.h"
@@ -192,6 +194,24 @@ int main(int argc, char **argv)
         TAltBaromForm barometer(&main);
         barometer.SetPressure(main.Document().Room().Pressure);
         ok = save(barometer, folder, "barometer") && ok;
+    }
+
+    // the report preview of the solved room: its first and last page, fitted into the window,
+    // and the first page at full size
+    main.Solves().Run(int(TPlantCommand::IdealCooling));
+    TPreviewForm &preview = ReportPreview(&main);
+    preview.resize(900, 1000);
+    if (RunRoomReport(preview, main.Document(), TRoomReportKind::Detailed)) {
+        preview.SetZoom(1);
+        settle();
+        ok = writePicture(preview, folder, "report-preview-first") && ok;
+        preview.ShowPage(preview.PageCount() - 1);
+        settle();
+        ok = writePicture(preview, folder, "report-preview-last") && ok;
+        ok = preview.Pages().first().save(folder.filePath("report-page-1.png")) && ok;
+        preview.close();
+    } else {
+        ok = false;
     }
 
     main.Document().MarkSaved(true); // nothing to ask at close
