@@ -54,18 +54,25 @@ QImage loadPicture(const std::string &fileName)
 // current page and begins the painter on the next.
 class TPainterCanvas : public TPageCanvas {
 public:
-    // `device` gives the page's size and resolution; `metrics` (alive as long as the canvas)
-    // the resolution at which text is measured: the device itself, or a picture of the same
-    // resolution when the device is one of several page pictures.
-    TPainterCanvas(QPainter &painter, const QPaintDevice &device, QPaintDevice *metrics, const TReportFont &font,
+    // The layout is worked out at one resolution on every device, LayoutDpi, with text
+    // measured on `probe` (a picture of that resolution, alive as long as the canvas), so
+    // that the preview, the printer and the PDF break their pages at the same lines. The
+    // painter is scaled from it to the device's resolution.
+    static constexpr double LayoutDpi = 96.0;
+    TPainterCanvas(QPainter &painter, const QPaintDevice &device, QPaintDevice *probe, const TReportFont &font,
                    std::function<void()> newPage)
-        : painter_(painter), font_(font), newPage_(std::move(newPage)), device_(metrics)
+        : painter_(painter), font_(font), newPage_(std::move(newPage)), device_(probe)
     {
-        dpcX_ = device.width() / (device.widthMM() / 10.0);
-        dpcY_ = device.height() / (device.heightMM() / 10.0);
-        width_ = device.width();
-        height_ = device.height();
+        // the device's resolution, per axis: pixels over its physical size
+        scaleX_ = device.width() / (device.widthMM() / 25.4) / LayoutDpi;
+        scaleY_ = device.height() / (device.heightMM() / 25.4) / LayoutDpi;
+        fontScale_ = LayoutDpi / device.logicalDpiY();
+        width_ = device.width() / scaleX_;
+        height_ = device.height() / scaleY_;
+        dpcX_ = width_ / (device.widthMM() / 10.0);
+        dpcY_ = height_ / (device.heightMM() / 10.0);
         pen_ = QColor::fromRgb(font.Color & 0xFFFFFFu);
+        applyScale();
     }
 
     double PixelsPerCmX() const override { return dpcX_; }
@@ -84,7 +91,10 @@ public:
             f.setItalic(style & rsItalic);
             f.setUnderline(style & rsUnderline);
             f.setStrikeOut(style & rsStrikeOut);
-            it = fonts_.insert(key, std::make_shared<TFontEntry>(f, QFontMetricsF(f, device_)));
+            // drawn through the scaled painter: its points are taken at the device's resolution
+            QFont drawn = f;
+            drawn.setPointSizeF(std::max(1, size) * fontScale_);
+            it = fonts_.insert(key, std::make_shared<TFontEntry>(drawn, QFontMetricsF(f, device_)));
         }
         current_ = it.value().get();
     }
@@ -128,7 +138,11 @@ public:
     {
         DrawReportChart(painter_, chart, QRectF(x, y, w, h), dpcX_);
     }
-    void NewPage() override { newPage_(); }
+    void NewPage() override
+    {
+        newPage_();
+        applyScale();
+    }
 
 private:
     struct TFontEntry {
@@ -136,6 +150,11 @@ private:
         QFont Font;
         QFontMetricsF Metrics;
     };
+    void applyScale()
+    {
+        if (painter_.isActive())
+            painter_.setWorldTransform(QTransform::fromScale(scaleX_, scaleY_));
+    }
     const QImage &picture(const std::string &fileName)
     {
         auto it = pictures_.find(fileName);
@@ -149,6 +168,7 @@ private:
     std::function<void()> newPage_;
     QPaintDevice *device_ = nullptr;
     double dpcX_ = 1, dpcY_ = 1, width_ = 0, height_ = 0;
+    double scaleX_ = 1, scaleY_ = 1, fontScale_ = 1;
     QColor pen_;
     QHash<int, std::shared_ptr<TFontEntry>> fonts_;
     TFontEntry *current_ = nullptr;
@@ -336,7 +356,7 @@ QList<QImage> RenderReportPages(const TReportJob &job, const TReportSettings &se
     const QSize size = page.fullRectPixels(dpi).size();
     QList<QImage> pages;
     pages.append(blankPage(size, dpi));
-    QImage probe = blankPage(QSize(1, 1), dpi);
+    QImage probe = blankPage(QSize(1, 1), int(TPainterCanvas::LayoutDpi));
     QPainter painter(&pages.back());
     painter.setRenderHint(QPainter::TextAntialiasing);
     TPainterCanvas canvas(painter, pages.back(), &probe, settings.Font, [&] {
@@ -356,7 +376,8 @@ int RenderReport(QPagedPaintDevice &device, const TReportJob &job, const TReport
     if (!painter.begin(&device))
         return 0;
     bool failed = false;
-    TPainterCanvas canvas(painter, device, &device, settings.Font, [&] { failed = !device.newPage() || failed; });
+    QImage probe = blankPage(QSize(1, 1), int(TPainterCanvas::LayoutDpi));
+    TPainterCanvas canvas(painter, device, &probe, settings.Font, [&] { failed = !device.newPage() || failed; });
     const int pages = runJob(canvas, job, settings, false, {});
     painter.end();
     return failed ? 0 : pages;
