@@ -11,6 +11,7 @@
 #include "reports/ui/PreviewForm.h"
 #include "reports/ui/ReportPages.h"
 #include "services/Messages.h"
+#include "services/DataFolders.h"
 #include "services/Settings.h"
 
 namespace {
@@ -119,6 +120,29 @@ TEST_F(ReportPagesTest, PdfThatCannotBeWrittenSaysWhy)
     int pages = -1;
     EXPECT_NE(WriteReportPdf(dir.filePath("no/such/folder/r.pdf"), linesJob(3, {}), settings, {}, &pages), QString());
     EXPECT_FALSE(QFile::exists(dir.filePath("no/such/folder/r.pdf")));
+}
+
+TEST_F(ReportPagesTest, HeadlessReportExitCodes)
+{
+    InitDataFolders("Kelvorin");
+    const QString solved = QStringLiteral(KV_SOURCE_DIR "/examples/corner-office-solved.kvd");
+    const QString gif = dir.filePath("r.gif");
+    EXPECT_EQ(RunHeadlessReport({"--report", solved, "--gif", gif, "--executive"}), 0);
+    const TRgbPicture picture = ReadGif(gif.toStdString());
+    EXPECT_NEAR(picture.Height, 1123, 1); // the executive summary: one page
+    EXPECT_EQ(RunHeadlessReport({"--report", solved, "--pdf", dir.filePath("r.pdf")}), 0);
+    EXPECT_TRUE(QFile::exists(dir.filePath("r.pdf")));
+    EXPECT_TRUE(sink.messages.empty());
+
+    EXPECT_EQ(RunHeadlessReport({"--report", QStringLiteral(KV_SOURCE_DIR "/examples/corner-office.kvd"), "--pdf",
+                                 dir.filePath("u.pdf")}),
+              1);
+    EXPECT_EQ(sink.texts(), std::vector<std::string>{MustBeSolvedMessage});
+    EXPECT_FALSE(QFile::exists(dir.filePath("u.pdf")));
+    EXPECT_EQ(RunHeadlessReport({"--report", dir.filePath("missing.kvd"), "--pdf", dir.filePath("m.pdf")}), 3);
+    EXPECT_EQ(RunHeadlessReport({"--report", solved, "--pdf", dir.filePath("no/folder/r.pdf")}), 3);
+    EXPECT_EQ(RunHeadlessReport({"--report", solved}), 2);
+    EXPECT_EQ(RunHeadlessReport({"--report", solved, "--pdf", "a.pdf", "--gif", "a.gif"}), 2);
 }
 
 } // namespace
