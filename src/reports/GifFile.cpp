@@ -44,8 +44,8 @@ GifByteType paletteIndex(std::uint32_t rgb)
 
 int appendBytes(GifFileType *gif, const GifByteType *bytes, int length)
 {
-    static_cast<std::string *>(gif->UserData)->append(reinterpret_cast<const char *>(bytes),
-                                                      static_cast<std::size_t>(length));
+    static_cast<std::string *>(gif->UserData)
+        ->append(reinterpret_cast<const char *>(bytes), static_cast<std::size_t>(length));
     return length;
 }
 

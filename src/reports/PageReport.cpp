@@ -11,7 +11,10 @@ namespace {
 
 const char *const LayoutKeys[4] = {"Left margin", "Right margin", "Top margin", "Bottom margin"};
 
-bool plausibleCm(double v) { return std::isfinite(v) && v >= 0 && v <= 50; }
+bool plausibleCm(double v)
+{
+    return std::isfinite(v) && v >= 0 && v <= 50;
+}
 
 } // namespace
 
@@ -69,8 +72,7 @@ double TFittedColumns::Total() const
     return t;
 }
 
-TPageReport::TPageReport(TPageCanvas &canvas, const TReportSettings &settings)
-    : canvas_(canvas), settings_(settings)
+TPageReport::TPageReport(TPageCanvas &canvas, const TReportSettings &settings) : canvas_(canvas), settings_(settings)
 {
     geometry();
 }
@@ -95,7 +97,10 @@ double TPageReport::TabStop(int i) const
     return settings_.Layout.Tabs[static_cast<std::size_t>(std::clamp(i, 1, 8) - 1)] * canvas_.PixelsPerCmX();
 }
 
-void TPageReport::font(int sizeChange, int style) { canvas_.SetFont(settings_.Font.Size + sizeChange, style); }
+void TPageReport::font(int sizeChange, int style)
+{
+    canvas_.SetFont(settings_.Font.Size + sizeChange, style);
+}
 
 void TPageReport::geometry()
 {
@@ -219,9 +224,15 @@ void TPageReport::NeedLines(int n)
         pageBreak();
 }
 
-void TPageReport::AdvanceLines(int n) { y_ += n * lineHeight_; }
+void TPageReport::AdvanceLines(int n)
+{
+    y_ += n * lineHeight_;
+}
 
-void TPageReport::AddBlankLine() { y_ += lineHeight_; }
+void TPageReport::AddBlankLine()
+{
+    y_ += lineHeight_;
+}
 
 void TPageReport::AddHeading(std::string_view text, int extraStyle, int sizeChange)
 {

@@ -37,7 +37,7 @@ struct TReportFont {
     std::string Name = "DejaVu Sans";
     int Charset = 0;
     int Style = rsNone;
-    int Size = 10;            // points
+    int Size = 10;           // points
     std::uint32_t Color = 0; // 0xRRGGBB
     friend bool operator==(const TReportFont &, const TReportFont &) = default;
 };

@@ -12,11 +12,20 @@
 #include "services/Format.h"
 #include "services/Messages.h"
 
-std::string ReportFooterText() { return std::string("Kelvorin ") + KELVORIN_VERSION; }
+std::string ReportFooterText()
+{
+    return std::string("Kelvorin ") + KELVORIN_VERSION;
+}
 
-std::vector<std::string> RoomReportTitles() { return {ReportTitle}; }
+std::vector<std::string> RoomReportTitles()
+{
+    return {ReportTitle};
+}
 
-std::vector<std::string> RoomReportSubtitles(const TRoomDocument &doc) { return {doc.Properties.Name}; }
+std::vector<std::string> RoomReportSubtitles(const TRoomDocument &doc)
+{
+    return {doc.Properties.Name};
+}
 
 std::string CalculationMethod(const TRoomDocument &doc)
 {
@@ -82,7 +91,10 @@ TReportChart RoomChartData(const TRoom &room)
     return chart;
 }
 
-void ReportChart(TReportWriter &report, const TRoom &room) { report.AddChart(RoomChartData(room), 7.0, 13.0); }
+void ReportChart(TReportWriter &report, const TRoom &room)
+{
+    report.AddChart(RoomChartData(room), 7.0, 13.0);
+}
 
 void ReportPlantSpecification(TReportWriter &report, const TRoomDocument &doc, const std::string &method)
 {

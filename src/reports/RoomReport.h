@@ -74,8 +74,7 @@ void ReportPlantDetails(TReportWriter &report, const TRoomDocument &doc, bool br
 
 // A file of the report header: the program folder's copy when it is there, else the shared
 // data folder's; empty when neither exists. Folders end with "/".
-std::string FindReportFile(const std::string &name, const std::string &programFolder,
-                           const std::string &sharedFolder);
+std::string FindReportFile(const std::string &name, const std::string &programFolder, const std::string &sharedFolder);
 // The letterhead lines of a text file; none for a missing file (the header then has one
 // blank letterhead line).
 std::vector<std::string> ReadLetterhead(const std::string &fileName);

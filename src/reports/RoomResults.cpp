@@ -27,8 +27,14 @@ void columnTable(TReportWriter &report, const char *heading, const std::vector<s
     report.AddColumns(templates, rows, styles, 2, measureStyle);
 }
 
-std::string range(const TDailyProfile &p) { return ProfileRangeText(p); }
-std::string fixed(double v, int decimals) { return FormatFixed(v, decimals); }
+std::string range(const TDailyProfile &p)
+{
+    return ProfileRangeText(p);
+}
+std::string fixed(double v, int decimals)
+{
+    return FormatFixed(v, decimals);
+}
 
 } // namespace
 
@@ -51,8 +57,8 @@ void ReportNodes(TReportWriter &report, const TRoom &room)
     if (const TRoomNode *r = room.RoomNode) {
         columnTable(report, "Room Node", {caption, "SetPoint x", range, range, range, "SumK"},
                     {"Caption", "Set Point", "Temp,°C", "Heating,kW", "Cooling,kW", "SumK"},
-                    {{r->Name, Format("%0.1f/%0.1f", r->SetPoint.DryBulb, r->SetPoint.WetBulb),
-                      ::range(r->Temperature), ::range(r->Heating), ::range(r->Cooling), fixed(r->SumK, 3)}},
+                    {{r->Name, Format("%0.1f/%0.1f", r->SetPoint.DryBulb, r->SetPoint.WetBulb), ::range(r->Temperature),
+                      ::range(r->Heating), ::range(r->Cooling), fixed(r->SumK, 3)}},
                     rsUnderline);
     }
     std::vector<TRow> air, temperature, load;
@@ -70,8 +76,8 @@ void ReportNodes(TReportWriter &report, const TRoom &room)
         case TNodeKind::Load: {
             const auto *v = dynamic_cast<const TVarNode *>(n);
             if (v)
-                load.push_back({v->Name, ::range(v->Heating), ::range(v->Cooling), ::range(v->Temperature),
-                                fixed(v->SumK, 3)});
+                load.push_back(
+                    {v->Name, ::range(v->Heating), ::range(v->Cooling), ::range(v->Temperature), fixed(v->SumK, 3)});
             else // a plain node has no heating or cooling of its own
                 load.push_back({n->Name, "", "", ::range(n->Temperature), fixed(n->SumK, 3)});
             break;

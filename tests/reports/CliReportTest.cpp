@@ -8,7 +8,10 @@
 
 namespace {
 
-bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 TEST(CliReport, SolvedRoomUnsolvedRoomMissingFile)
 {

@@ -111,10 +111,21 @@ TEST_F(RoomReportTest, SectionsInTheOrderOfEachReport)
     TRecordingWriter detailed, summary;
     ASSERT_TRUE(WriteRoomReport(detailed, doc, TRoomReportKind::Detailed));
     ASSERT_TRUE(WriteRoomReport(summary, doc, TRoomReportKind::Executive));
-    const std::vector<std::string> detailedOrder = {
-        "H:EX-02",       "H:Room", "L:Outside Air Velocity|5.00|m/s", "X:5x6",       "H:Network",
-        "H:Room Node",   "H:Air Nodes", "H:Conduction Paths",        "H:Glass Paths", "H:Storage Paths",
-        "H:Ventilation Paths", "H:Load Calculations", "X:7x13",     "H:Design",      "F:" + ReportFooterText()};
+    const std::vector<std::string> detailedOrder = {"H:EX-02",
+                                                    "H:Room",
+                                                    "L:Outside Air Velocity|5.00|m/s",
+                                                    "X:5x6",
+                                                    "H:Network",
+                                                    "H:Room Node",
+                                                    "H:Air Nodes",
+                                                    "H:Conduction Paths",
+                                                    "H:Glass Paths",
+                                                    "H:Storage Paths",
+                                                    "H:Ventilation Paths",
+                                                    "H:Load Calculations",
+                                                    "X:7x13",
+                                                    "H:Design",
+                                                    "F:" + ReportFooterText()};
     std::size_t last = 0;
     for (const std::string &call : detailedOrder) {
         SCOPED_TRACE(call);
@@ -125,8 +136,8 @@ TEST_F(RoomReportTest, SectionsInTheOrderOfEachReport)
     }
     EXPECT_EQ(detailed.calls.back(), "F:" + ReportFooterText());
     // the executive summary: brief details, the load summary, the network, the plant
-    const std::vector<std::string> summaryOrder = {"H:Room", "H:Loads", "H:Network", "H:Load Calculations",
-                                                   "H:Design", "F:" + ReportFooterText()};
+    const std::vector<std::string> summaryOrder = {
+        "H:Room", "H:Loads", "H:Network", "H:Load Calculations", "H:Design", "F:" + ReportFooterText()};
     last = 0;
     for (const std::string &call : summaryOrder) {
         SCOPED_TRACE(call);
@@ -175,8 +186,8 @@ TEST_F(RoomReportTest, NodeTables)
     ReportNodes(w, doc.Room());
     const auto *room = w.table("Room Node");
     ASSERT_NE(room, nullptr);
-    EXPECT_EQ(room->rows[0], (std::vector<std::string>{"Caption", "Set Point", "Temp,°C", "Heating,kW", "Cooling,kW",
-                                                       "SumK"}));
+    EXPECT_EQ(room->rows[0],
+              (std::vector<std::string>{"Caption", "Set Point", "Temp,°C", "Heating,kW", "Cooling,kW", "SumK"}));
     EXPECT_EQ(room->styles[0], rsUnderline);
     EXPECT_EQ(room->measureStyle, rsUnderline);
     EXPECT_EQ(room->blanks, 2);
@@ -191,7 +202,7 @@ TEST_F(RoomReportTest, NodeTables)
     ASSERT_NE(temperature, nullptr);
     ASSERT_NE(rowOf(*temperature, "AC Zone"), nullptr);
     EXPECT_EQ((*rowOf(*temperature, "AC Zone"))[1], "[23.0]"); // a constant profile: one value
-    EXPECT_FALSE(w.has("H:Load Nodes")); // no rows, no table
+    EXPECT_FALSE(w.has("H:Load Nodes"));                       // no rows, no table
 }
 
 TEST_F(RoomReportTest, PathTables)

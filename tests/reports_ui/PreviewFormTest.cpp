@@ -26,8 +26,8 @@ struct PreviewFormTest : ::testing::Test {
     QTemporaryDir dir;
     TRoomDocument doc;
     TPreviewForm preview;
-    QStringList prompts;    // the start names the save dialog was given
-    QStringList answers;    // what the save dialog answers, in turn
+    QStringList prompts; // the start names the save dialog was given
+    QStringList answers; // what the save dialog answers, in turn
     QList<QStringList> mails;
     int mailResult = 0;
 

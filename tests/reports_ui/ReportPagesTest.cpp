@@ -10,8 +10,8 @@
 #include "reports/RoomReport.h"
 #include "reports/ui/PreviewForm.h"
 #include "reports/ui/ReportPages.h"
-#include "services/Messages.h"
 #include "services/DataFolders.h"
+#include "services/Messages.h"
 #include "services/Settings.h"
 
 namespace {

@@ -50,7 +50,8 @@ public:
             return;
         }
         if (form_.Settings().Zoom == 1) {
-            scale_ = std::min(double(viewport.width() - 8) / page_->width(), double(viewport.height() - 8) / page_->height());
+            scale_ = std::min(double(viewport.width() - 8) / page_->width(),
+                              double(viewport.height() - 8) / page_->height());
             scale_ = std::max(scale_, 0.05);
         } else {
             scale_ = 1.0;
@@ -83,16 +84,13 @@ protected:
                 p.drawLine(QPointF(target.left(), at), QPointF(target.right(), at));
         }
     }
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        dragging_ = MarginsOn ? lineAt(e->position()) : -1;
-    }
+    void mousePressEvent(QMouseEvent *e) override { dragging_ = MarginsOn ? lineAt(e->position()) : -1; }
     void mouseMoveEvent(QMouseEvent *e) override
     {
         if (!MarginsOn)
             return;
         if (dragging_ < 0) {
-            setCursor(lineAt(e->position()) < 0 ? Qt::ArrowCursor
+            setCursor(lineAt(e->position()) < 0         ? Qt::ArrowCursor
                       : vertical(lineAt(e->position())) ? Qt::SizeHorCursor
                                                         : Qt::SizeVerCursor);
             return;
@@ -123,11 +121,16 @@ private:
     {
         const TReportLayout &l = form_.Settings().Layout;
         switch (line) {
-        case 0: return l.Left;
-        case 1: return l.Right;
-        case 2: return l.Top;
-        case 3: return l.Bottom;
-        default: return l.Tabs[static_cast<std::size_t>(line - 4)];
+        case 0:
+            return l.Left;
+        case 1:
+            return l.Right;
+        case 2:
+            return l.Top;
+        case 3:
+            return l.Bottom;
+        default:
+            return l.Tabs[static_cast<std::size_t>(line - 4)];
         }
     }
     void setValue(int line, double cm)
@@ -145,10 +148,14 @@ private:
         const double w = page_->width() * scale_, h = page_->height() * scale_;
         const double cm = value(line);
         switch (line) {
-        case 1: return origin_.x() + w - cm * pixelsPerCm(true);
-        case 2: return origin_.y() + cm * pixelsPerCm(false);
-        case 3: return origin_.y() + h - cm * pixelsPerCm(false);
-        default: return origin_.x() + cm * pixelsPerCm(true);
+        case 1:
+            return origin_.x() + w - cm * pixelsPerCm(true);
+        case 2:
+            return origin_.y() + cm * pixelsPerCm(false);
+        case 3:
+            return origin_.y() + h - cm * pixelsPerCm(false);
+        default:
+            return origin_.x() + cm * pixelsPerCm(true);
         }
     }
     double toCm(int line, const QPointF &at) const
@@ -156,10 +163,18 @@ private:
         const double w = page_->width() * scale_, h = page_->height() * scale_;
         double cm = 0;
         switch (line) {
-        case 1: cm = (origin_.x() + w - at.x()) / pixelsPerCm(true); break;
-        case 2: cm = (at.y() - origin_.y()) / pixelsPerCm(false); break;
-        case 3: cm = (origin_.y() + h - at.y()) / pixelsPerCm(false); break;
-        default: cm = (at.x() - origin_.x()) / pixelsPerCm(true); break;
+        case 1:
+            cm = (origin_.x() + w - at.x()) / pixelsPerCm(true);
+            break;
+        case 2:
+            cm = (at.y() - origin_.y()) / pixelsPerCm(false);
+            break;
+        case 3:
+            cm = (origin_.y() + h - at.y()) / pixelsPerCm(false);
+            break;
+        default:
+            cm = (at.x() - origin_.x()) / pixelsPerCm(true);
+            break;
         }
         return std::clamp(std::round(cm * 10) / 10, 0.0, 30.0);
     }
@@ -204,11 +219,17 @@ int sendMailWithAttachments(const QString &subject, const QString &body, const Q
     return mail.exitCode() == 0 ? 0 : 1;
 }
 
-std::string toStd(const QString &s) { return s.toStdString(); }
+std::string toStd(const QString &s)
+{
+    return s.toStdString();
+}
 
 } // namespace
 
-QString ReservedNameMessage(const QString &name) { return QStringLiteral("Sorry, %1 is a reserved filename").arg(name); }
+QString ReservedNameMessage(const QString &name)
+{
+    return QStringLiteral("Sorry, %1 is a reserved filename").arg(name);
+}
 
 TPreviewForm::TPreviewForm(QWidget *parent) : QMainWindow(parent), printer_(std::make_unique<QPrinter>())
 {
@@ -296,13 +317,25 @@ QAction *TPreviewForm::addAction(const char *name, const QString &text, std::fun
     return a;
 }
 
-QAction *TPreviewForm::Action(const QString &objectName) const { return findChild<QAction *>(objectName); }
+QAction *TPreviewForm::Action(const QString &objectName) const
+{
+    return findChild<QAction *>(objectName);
+}
 
-QString TPreviewForm::StatusText() const { return status_->text(); }
+QString TPreviewForm::StatusText() const
+{
+    return status_->text();
+}
 
-void TPreviewForm::showStatus(const QString &text) { status_->setText(text); }
+void TPreviewForm::showStatus(const QString &text)
+{
+    status_->setText(text);
+}
 
-void TPreviewForm::StoreSettings() const { settings_.Save(TSettingsStore::Program()); }
+void TPreviewForm::StoreSettings() const
+{
+    settings_.Save(TSettingsStore::Program());
+}
 
 void TPreviewForm::closeEvent(QCloseEvent *event)
 {
@@ -365,11 +398,14 @@ void TPreviewForm::ShowPage(int index)
         page_ = std::clamp(index, 0, static_cast<int>(pages_.size()) - 1);
     view_->MarginsOn = Action("ActionMargins")->isChecked();
     view_->SetPage(pages_.isEmpty() ? nullptr : &pages_[page_]);
-    showStatus(pages_.isEmpty() ? QString()
-                                : tr("Page %1 of %2    Print to %3")
-                                      .arg(page_ + 1)
-                                      .arg(pages_.size())
-                                      .arg(printer_->printerName().isEmpty() ? tr("PDF") : printer_->printerName()));
+    QString printer;
+    if (printer_->outputFormat() == QPrinter::PdfFormat)
+        printer = tr("Print to %1").arg(printer_->outputFileName().isEmpty() ? tr("PDF") : printer_->outputFileName());
+    else if (printer_->isValid())
+        printer = tr("Print to %1").arg(printer_->printerName());
+    else
+        printer = tr("Printer not found");
+    showStatus(pages_.isEmpty() ? printer : tr("Page %1 of %2    %3").arg(page_ + 1).arg(pages_.size()).arg(printer));
     updateActions();
 }
 
@@ -516,8 +552,7 @@ TReportJob RoomReportJob(const TRoomDocument &doc, TRoomReportKind kind, const Q
     TReportJob job;
     job.Titles = RoomReportTitles();
     job.Subtitles = RoomReportSubtitles(doc);
-    job.Letterhead =
-        ReadLetterhead(FindReportFile(LetterheadFileName, ProgramFolder(), SharedDataFolder()));
+    job.Letterhead = ReadLetterhead(FindReportFile(LetterheadFileName, ProgramFolder(), SharedDataFolder()));
     job.LogoFile = FindReportFile(ReportLogoFileName, ProgramFolder(), SharedDataFolder());
     job.LogoWidthCm = ReportLogoWidthCm;
     TRoomReportOptions options;
@@ -583,9 +618,8 @@ int RunHeadlessReport(const QStringList &arguments)
     const TReportJob job = RoomReportJob(doc, kind);
     TReportSettings settings;
     settings.Load(TSettingsStore::Program());
-    const QString error = !pdf.isEmpty()
-                              ? WriteReportPdf(pdf, job, settings)
-                              : WriteReportGif(gif, RenderReportPages(job, settings, DefaultReportPage()));
+    const QString error = !pdf.isEmpty() ? WriteReportPdf(pdf, job, settings)
+                                         : WriteReportGif(gif, RenderReportPages(job, settings, DefaultReportPage()));
     if (!error.isEmpty()) {
         std::fprintf(stderr, "kelvorin: %s: %s\n", qPrintable(pdf.isEmpty() ? gif : pdf), qPrintable(error));
         return 3;

@@ -5,8 +5,8 @@
 // The window keeps the report settings (margins, tab stops, zoom, font: section "Report"),
 // read when it is made and written by StoreSettings (the main window calls it when it
 // closes). Changing the margins, the tab stops or the font builds the pages again.
-#include <QList>
 #include <QImage>
+#include <QList>
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>

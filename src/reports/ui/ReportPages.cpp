@@ -27,7 +27,10 @@
 
 namespace {
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString qs(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // A picture file loaded by its extension: ".jpg" as JPEG, ".gif" through giflib, anything
 // else by its content.
@@ -265,8 +268,8 @@ void DrawReportChart(QPainter &painter, const TReportChart &data, const QRectF &
                 }
         return std::make_pair(std::min(lo, 0.0), hi > lo ? hi : lo + 1);
     };
-    const bool anyRight = std::any_of(data.SeriesList.begin(), data.SeriesList.end(),
-                                      [](const auto &s) { return s.RightAxis; });
+    const bool anyRight =
+        std::any_of(data.SeriesList.begin(), data.SeriesList.end(), [](const auto &s) { return s.RightAxis; });
     auto [lo, hi] = data.YHi > data.YLo ? std::make_pair(data.YLo, data.YHi) : span(false);
     QValueAxis *left = valueAxis(data.YTitle, Qt::AlignLeft, lo, hi);
     QValueAxis *right = nullptr;
