@@ -121,9 +121,11 @@ TEST_F(PageReportTest, PageNumbersOnlyWhenThereAreTwoOrMorePages)
         EXPECT_DOUBLE_EQ(numbers[0].x + numbers[0].text.size() * 5 / 2.0, 105);
     }
     // no body line below the lowest body line, two line heights above the bottom margin
-    for (const TOp &op : canvas.ops)
-        if (op.kind == TOp::Text && op.text.rfind("Line ", 0) == 0)
+    for (const TOp &op : canvas.ops) {
+        if (op.kind == TOp::Text && op.text.rfind("Line ", 0) == 0) {
             EXPECT_LE(op.y + 10, 297 - 25 - 2 * 10) << op.text;
+        }
+    }
     // continuation pages repeat the subtitle only
     EXPECT_EQ(canvas.texts("Corner office").size(), static_cast<std::size_t>(pages));
     EXPECT_EQ(canvas.texts("Kelvorin Report").size(), 1u);
