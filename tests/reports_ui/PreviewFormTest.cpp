@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <cmath>
 
 #include "Main.h"
 #include "WidgetTestApp.h"
@@ -157,6 +160,32 @@ TEST_F(PreviewFormTest, MarginsAndFontRebuildThePagesAndAreStored)
     stored.Load(TSettingsStore::Program());
     EXPECT_DOUBLE_EQ(stored.Layout.Tabs[0], 6.5);
     EXPECT_EQ(stored.Font.Size, 12);
+}
+
+TEST_F(PreviewFormTest, MarginLinesAreDraggedWithTheMouse)
+{
+    ASSERT_TRUE(RunRoomReport(preview, doc, TRoomReportKind::Executive));
+    trigger("Action100");
+    trigger("ActionMargins");
+    auto *view = preview.findChild<QWidget *>(QStringLiteral("PageView"));
+    ASSERT_NE(view, nullptr);
+    const QImage &page = preview.Pages().first();
+    const double cm = page.dotsPerMeterX() / 100.0;
+    const int origin = std::max(0, (view->width() - page.width()) / 2);
+    const int top = std::max(0, (view->height() - page.height()) / 2) + 200;
+    // the left margin, 2.5 cm from the page's left edge, dragged to 4 cm
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(origin + int(std::lround(2.5 * cm)), top));
+    QTest::mouseMove(view, QPoint(origin + int(std::lround(4.0 * cm)), top));
+    EXPECT_EQ(preview.statusBar()->currentMessage(), QStringLiteral("4.0"));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(origin + int(std::lround(4.0 * cm)), top));
+    EXPECT_DOUBLE_EQ(preview.Settings().Layout.Left, 4.0);
+    EXPECT_EQ(preview.PageCount(), 1);
+    // off: the lines stay where they are
+    trigger("ActionMargins");
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(origin + int(std::lround(4.0 * cm)), top));
+    QTest::mouseMove(view, QPoint(origin + int(std::lround(6.0 * cm)), top));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(origin + int(std::lround(6.0 * cm)), top));
+    EXPECT_DOUBLE_EQ(preview.Settings().Layout.Left, 4.0);
 }
 
 TEST(MainWindowReports, MenuToolButtonAndSolvedCheck)
