@@ -48,6 +48,7 @@ struct PreviewFormTest : ::testing::Test {
         };
         preview.PrintDialog = [](QPrinter &) { return true; };
         preview.PictureFolder = dir.path();
+        preview.Settings() = TReportSettings{}; // whatever an earlier test stored
     }
     void trigger(const char *action) { preview.Action(QString::fromLatin1(action))->trigger(); }
 };

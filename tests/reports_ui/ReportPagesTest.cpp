@@ -125,6 +125,7 @@ TEST_F(ReportPagesTest, PdfThatCannotBeWrittenSaysWhy)
 TEST_F(ReportPagesTest, HeadlessReportExitCodes)
 {
     InitDataFolders("Kelvorin");
+    TReportSettings{}.Save(TSettingsStore::Program()); // whatever an earlier test stored
     const QString solved = QStringLiteral(KV_SOURCE_DIR "/examples/corner-office-solved.kvd");
     const QString gif = dir.filePath("r.gif");
     EXPECT_EQ(RunHeadlessReport({"--report", solved, "--gif", gif, "--executive"}), 0);
