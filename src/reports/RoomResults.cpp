@@ -11,7 +11,7 @@ namespace {
 
 using TRow = std::vector<std::string>;
 
-// One column table of Part "common table form": heading, blank line, the caption row
+// One result table: heading, blank line, the caption row
 // underlined and the data rows, measured in measureStyle; nothing without data rows.
 void columnTable(TReportWriter &report, const char *heading, const std::vector<std::string> &templates,
                  const TRow &captions, const std::vector<TRow> &data, int measureStyle)
