@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -26,6 +27,8 @@
 #include "loads/ui/LoadForm.h"
 #include "loads/ui/ProjectStats.h"
 #include "services/Settings.h"
+#include "units/ui/SetUnitsForm.h"
+#include "units/ui/UnitsEvents.h"
 #include "units/ui/EntryGrid.h"
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/FmtEdit.h"
@@ -47,13 +50,13 @@ TMainForm::TMainForm(QWidget *parent)
       desktop_(DefaultDesktopServices(this))
 {
     setObjectName("MainForm");
-    setWindowTitle(QStringLiteral("Kelvorin %1").arg(QStringLiteral(KELVORIN_VERSION)));
 
     about_ = new TAboutBox(this);
     about_->SetVersion(QStringLiteral(KELVORIN_VERSION));
     solveStatus_ = new TSolveStatusForm(this);
     tree_ = new TRoomListForm(this);
     calcSettings_ = new TCalcSettingsForm(this);
+    units_ = new TSetUnitsForm(this); // reads the unit choice; writes it back when the program ends
     panels_ = new TStatusPanels(*statusBar());
 
     createActions();
@@ -80,6 +83,8 @@ TMainForm::TMainForm(QWidget *parent)
     connect(host_, &TPageHost::floatingChanged, this, &TMainForm::updateActions);
     connect(panels_, &TStatusPanels::solveClicked, Action("ActionSolveIdeal"), &QAction::trigger);
     connect(panels_, &TStatusPanels::saveClicked, Action("ActionSave"), &QAction::trigger);
+    connect(files_, &TFileCommands::fileShown, this, &TMainForm::showTitle);
+    connect(units_, &TSetUnitsForm::unitsChanged, &UnitsEvents(), &TUnitsEvents::Announce);
 
     solves_->SetPlantMode(0);
     Document().Start();
@@ -91,7 +96,7 @@ TMainForm::TMainForm(QWidget *parent)
     const QRect screen =
         QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1280, 1024);
     setGeometry(40, 40, std::min(1100, screen.width() - 80), std::min(760, screen.height() - 80));
-    RestoreWindowGeometry(*this, "MainForm");
+    TrackPlacement(*this);
     TEntryNavigator::Install(this);
     qApp->installEventFilter(this);
 }
@@ -116,7 +121,8 @@ void TMainForm::createViews()
 
     // The chart's View entry is a menu action of its own: placed first, the other pages'
     // entries go before it.
-    chart_ = new TRoomChartForm(this);
+    chart_ = new TRoomChartForm(*session_, this);
+    chart_->BindActions(Action("ActionIncrease"), Action("ActionReduce"), Action("ActionRedoSolve"));
     host_->Add(TMainView::RoomChart, std::make_unique<TWidgetPage>(chart_), QString(), Action("ActionViewChart"));
     details_ = new TProjectStatsForm(*session_, this);
     details_->EditDataFileProc = [this](QWidget *, const QString &path) { return desktop_.EditDataFile(path); };
@@ -125,15 +131,7 @@ void TMainForm::createViews()
     SetMainView(TMainView::LoadEditor, loads_, tr("Room &Heat Load Editor"));
     host_->Add(TMainView::NetworkGraphic, std::make_unique<TWidgetPage>(new TNetGraphicForm(*session_, this)),
                QString(), Action("ActionViewGraphic"));
-    connect(chart_, &TRoomChartForm::nudgeUpClicked, this,
-            [this] { CommitPendingEdit(), solves_->Run(int(TPlantCommand::Increase)); });
-    connect(chart_, &TRoomChartForm::nudgeDownClicked, this,
-            [this] { CommitPendingEdit(), solves_->Run(int(TPlantCommand::Reduce)); });
-    connect(chart_, &TRoomChartForm::redoClicked, this, [this] { CommitPendingEdit(), solves_->RedoLastSolve(); });
-    connect(tree_, &TRoomListForm::nodeSelected, this, [this](const QString &name) {
-        selectedNodeName_ = name;
-        chart_->RefreshChart(Document().Room(), selectedNode());
-    });
+    connect(tree_, &TRoomListForm::nodeSelected, chart_, &TRoomChartForm::ShowNodeTemperature);
 }
 
 // ---- state -----------------------------------------------------------------------------------
@@ -158,6 +156,7 @@ void TMainForm::updateActions()
     redo->setEnabled(idle && stack.canRedo());
     redo->setText(stack.canRedo() ? tr("Redo %1").arg(stack.redoText()) : tr("Redo"));
     Action("ActionDockAll")->setEnabled(idle && host_ && host_->Floating());
+    // The solve actions that are no menu entries (the room chart's buttons) follow too.
     QMenu *reopen = actions_->Submenu(QStringLiteral("R&eopen"));
     reopen->setEnabled(idle && !reopen->isEmpty());
 }
@@ -168,16 +167,14 @@ void TMainForm::documentChanged(const TDocChange &change)
     // keep the status text the solve set.
     if (change.Parts != TDocChange::Results && !Document().IsSolved())
         panels_->ShowNotSolved();
-    if (!Document().HasRoom())
-        return;
-    chart_->RefreshChart(Document().Room(), selectedNode());
-    if (tree_->isVisible() && (change.Has(TDocChange::Network) || change.Has(TDocChange::Results)))
+    if (Document().HasRoom() && tree_->isVisible() &&
+        (change.Has(TDocChange::Network) || change.Has(TDocChange::Results)))
         tree_->BuildNetworkTree(Document().Room());
 }
 
 void TMainForm::documentReplaced()
 {
-    selectedNodeName_.clear();
+    chart_->ShowNodeTemperature(QString());
     refreshViews();
 }
 
@@ -187,16 +184,18 @@ void TMainForm::refreshViews()
         return;
     details_->RefreshRoomDetails();
     loads_->RefreshLoadSummary(); // derived loads written into the room
-    chart_->RefreshChart(Document().Room(), selectedNode());
+    chart_->RefreshChart();
     if (tree_->isVisible())
         tree_->BuildNetworkTree(Document().Room());
 }
 
-const TNode *TMainForm::selectedNode()
+void TMainForm::showTitle(const QString &fileName, bool saved)
 {
-    if (selectedNodeName_.isEmpty() || !Document().HasRoom())
-        return nullptr;
-    return Document().Room().FindNode(selectedNodeName_.toStdString());
+    // "office.kvd[*] — Kelvorin 2.0.1.2"; the window system shows the mark while modified.
+    setWindowFilePath(fileName);
+    const QString shown = fileName.isEmpty() ? tr("Untitled") : QFileInfo(fileName).fileName();
+    setWindowTitle(QStringLiteral("%1[*] \u2014 Kelvorin %2").arg(shown, QStringLiteral(KELVORIN_VERSION)));
+    setWindowModified(!saved);
 }
 
 void TMainForm::CommitPendingEdit()
@@ -251,6 +250,9 @@ void TMainForm::showEvent(QShowEvent *event)
 void TMainForm::firstActivation()
 {
     host_->Dock(MainTab.Read());
+    // Smaller than this and a page, the tool bar or the status panels would be cut off.
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(
+        std::max(menuBar()->sizeHint().width(), statusBar()->minimumSizeHint().width()), 0)));
     if (ShowStatusForm.Read()) {
         placeToolWindow(solveStatus_);
         solveStatus_->show();
@@ -302,7 +304,6 @@ void TMainForm::closeEvent(QCloseEvent *event)
         ShowStatusForm.Write(solveStatus_->isVisible());
         host_->SaveState(store);
         files_->StoreRecentFiles();
-        StoreWindowGeometry(*this, "MainForm");
     }
     solveStatus_->hide();
     tree_->hide();
