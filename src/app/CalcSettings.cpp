@@ -11,6 +11,7 @@
 #include "services/Settings.h"
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/FmtEdit.h"
+#include "units/ui/WindowGeometry.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ TCalcSettingsForm::TCalcSettingsForm(QWidget *parent) : QDialog(parent)
     scheme_->setObjectName("SchemeBox");
     for (TSolveScheme s : {TSolveScheme::Classic, TSolveScheme::Accurate})
         scheme_->addItem(QString::fromLatin1(SchemeName(s)), static_cast<int>(s));
-    scheme_->setItemData(0, tr("One explicit step of 0.1 h per hour, marched day after day (the results of stored rooms)"),
+    scheme_->setItemData(0,
+                         tr("One explicit step of 0.1 h per hour, marched day after day (the results of stored rooms)"),
                          Qt::ToolTipRole);
     scheme_->setItemData(1, tr("The periodic day of the same network solved exactly, every capacity kept"),
                          Qt::ToolTipRole);
@@ -74,6 +76,7 @@ TCalcSettingsForm::TCalcSettingsForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(buttons);
     TEntryNavigator::Install(this);
     SetValues(TCalcSettings{});
+    TrackPlacement(*this);
 }
 
 void TCalcSettingsForm::SetValues(const TCalcSettings &settings)

@@ -47,8 +47,9 @@ TDesktopServices DefaultDesktopServices(QWidget *owner)
         const QString filter = text ? QCoreApplication::translate("TMainForm", "Text export (*.ini)")
                                     : QCoreApplication::translate("TMainForm", "Kelvorin data file (*.kvd)");
         const QString suffix = text ? QStringLiteral(".ini") : QStringLiteral(".kvd");
-        const QString title = text ? QCoreApplication::translate("TMainForm", "Export to Text File")
-                                   : save ? QStringLiteral("Save As") : QStringLiteral("Open");
+        const QString title = text   ? QCoreApplication::translate("TMainForm", "Export to Text File")
+                              : save ? QStringLiteral("Save As")
+                                     : QStringLiteral("Open");
         QString name = save ? QFileDialog::getSaveFileName(owner, title, start, filter)
                             : QFileDialog::getOpenFileName(owner, title, start, filter);
         if (save && !name.isEmpty() && QFileInfo(name).suffix().isEmpty())

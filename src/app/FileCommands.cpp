@@ -263,7 +263,8 @@ void ReportMailResult(const TMailResult &result, const QString &attachment, cons
     text += QStringLiteral("\n\nWrite the mail in your mail program");
     if (!to.isEmpty())
         text += QStringLiteral(" to ") + to;
-    text += attachment.isEmpty() ? QStringLiteral(".") : QStringLiteral(" and attach this file by hand:\n") + attachment;
+    text +=
+        attachment.isEmpty() ? QStringLiteral(".") : QStringLiteral(" and attach this file by hand:\n") + attachment;
     ShowError(text.toStdString());
 }
 
@@ -277,9 +278,8 @@ void TFileCommands::ExportText()
     TRoomDocument &doc = session_.Document();
     std::filesystem::path name = doc.ExportFileName(UserFolder());
     if (doc.FileName().empty()) {
-        const QString chosen = desktop_.PromptFileName(TFileKind::TextExport, true,
-                                                       QDir(lastFolder_).filePath(QString::fromStdString(
-                                                           name.filename().string())));
+        const QString chosen = desktop_.PromptFileName(
+            TFileKind::TextExport, true, QDir(lastFolder_).filePath(QString::fromStdString(name.filename().string())));
         if (chosen.isEmpty())
             return;
         name = chosen.toStdString();

@@ -81,9 +81,9 @@ void THelpCommands::Direct()
         return;
     }
     const QString attachment = QString::fromStdString(file.string());
-    const TMailResult r = desktop_.SendMail(supportMail_, QStringLiteral("Kelvorin Enquiry"),
-                                            QStringLiteral("Please supply details of the Kelvorin program..."),
-                                            attachment);
+    const TMailResult r =
+        desktop_.SendMail(supportMail_, QStringLiteral("Kelvorin Enquiry"),
+                          QStringLiteral("Please supply details of the Kelvorin program..."), attachment);
     ReportMailResult(r, attachment, supportMail_);
 }
 

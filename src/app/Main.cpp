@@ -8,13 +8,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStyle>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolBar>
 #include <algorithm>
-#include <functional>
 
 #include "AboutBox.h"
 #include "CalcSettings.h"
@@ -27,12 +24,12 @@
 #include "loads/ui/LoadForm.h"
 #include "loads/ui/ProjectStats.h"
 #include "services/Settings.h"
-#include "units/ui/SetUnitsForm.h"
-#include "units/ui/UnitsEvents.h"
 #include "units/ui/EntryGrid.h"
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/FmtEdit.h"
+#include "units/ui/SetUnitsForm.h"
 #include "units/ui/Setting.h"
+#include "units/ui/UnitsEvents.h"
 #include "units/ui/WindowGeometry.h"
 
 namespace {
@@ -216,12 +213,14 @@ void TMainForm::CommitPendingEdit()
 
 void TMainForm::placeToolWindow(QWidget *window)
 {
-    // A tool window opened the first time sits inside the main window's right edge.
+    // A tool window opened the first time, with no placement of its own kept, sits inside
+    // the main window's right edge: the log low, the tree high, so that both can be seen.
     if (window->property("placed").toBool())
         return;
     window->setProperty("placed", true);
+    if (TSettingsStore::Program().SectionExists(window->objectName().toStdString()))
+        return;
     const QRect g = geometry();
-    // The log sits low, the tree high, so that both can be seen.
     const int top =
         window == solveStatus_ ? std::max(g.top() + 110, g.bottom() - window->height() - 60) : g.top() + 110;
     window->move(std::max(g.left(), g.right() - window->width() - 24), top);
@@ -251,8 +250,8 @@ void TMainForm::firstActivation()
 {
     host_->Dock(MainTab.Read());
     // Smaller than this and a page, the tool bar or the status panels would be cut off.
-    setMinimumSize(minimumSizeHint().expandedTo(QSize(
-        std::max(menuBar()->sizeHint().width(), statusBar()->minimumSizeHint().width()), 0)));
+    setMinimumSize(minimumSizeHint().expandedTo(
+        QSize(std::max(menuBar()->sizeHint().width(), statusBar()->minimumSizeHint().width()), 0)));
     if (ShowStatusForm.Read()) {
         placeToolWindow(solveStatus_);
         solveStatus_->show();

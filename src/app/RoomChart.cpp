@@ -237,7 +237,8 @@ void TRoomChartForm::RefreshChart()
     const bool solved = doc.IsSolved();
     showState(!solved);
     const QString title = tr("Room temperature and cooling over the design day");
-    chart_->setTitle(solved ? tr("%1 \u2014 %2").arg(title, QString::fromStdString(PeakAtHourText(
-                                                                 doc.Results(), SystemUnits().Unit(utDutyPrim))))
-                            : tr("%1 \u2014 not solved").arg(title));
+    chart_->setTitle(
+        solved ? tr("%1 \u2014 %2")
+                     .arg(title, QString::fromStdString(PeakAtHourText(doc.Results(), SystemUnits().Unit(utDutyPrim))))
+               : tr("%1 \u2014 not solved").arg(title));
 }

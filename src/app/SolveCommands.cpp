@@ -6,12 +6,12 @@
 #include "SolveStatus.h"
 #include "StatusPanels.h"
 #include "document/ResultTexts.h"
-#include "engine/Room.h"
-#include "units/UnitsChoice.h"
-#include "units/ui/UnitsEvents.h"
 #include "engine/CalcSettings.h"
+#include "engine/Room.h"
 #include "loads/ui/DocumentSession.h"
 #include "services/Settings.h"
+#include "units/UnitsChoice.h"
+#include "units/ui/UnitsEvents.h"
 
 namespace {
 
@@ -61,9 +61,9 @@ void TSolveCommands::ShowResults()
         return;
     const TUnitsChoice &units = SystemUnits();
     const TSolveResults &r = doc.Results();
-    panels_.ShowStatus(QString::fromStdString(LoadStatusText(r, doc.Room().FloorArea, units.Unit(utDutyPrim),
-                                                             units.Unit(utDutyRate))),
-                       QString::fromStdString(DesignHourText(r, units.Unit(utDutyPrim))));
+    panels_.ShowStatus(
+        QString::fromStdString(LoadStatusText(r, doc.Room().FloorArea, units.Unit(utDutyPrim), units.Unit(utDutyRate))),
+        QString::fromStdString(DesignHourText(r, units.Unit(utDutyPrim))));
 }
 
 void TSolveCommands::Run(int command)

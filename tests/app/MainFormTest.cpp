@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -17,21 +18,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QPushButton>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QValueAxis>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
 
 #include "AboutBox.h"
-#include "SessionTestKit.h"
 #include "CalcSettings.h"
 #include "KelvorinVersion.h"
 #include "Main.h"
 #include "RoomChart.h"
 #include "RoomList.h"
+#include "SessionTestKit.h"
 #include "SolveStatus.h"
 #include "engine/Node.h"
 #include "engine/Path.h"

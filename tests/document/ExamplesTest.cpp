@@ -132,14 +132,14 @@ TEST_F(DocumentTest, ShippedExamplesAreSizedForTheirFloorsAndPeakAtTheirOwnHours
 {
     struct Case {
         const char *file;
-        double area;        // m²
+        double area; // m²
         const char *roomClass;
         int firstHour, lastHour; // where the design hour must fall
     };
     const Case cases[] = {
-        {"small-office.kvd", 12.0, "Office", 6, 11},       // east glass: the morning
+        {"small-office.kvd", 12.0, "Office", 6, 11},        // east glass: the morning
         {"meeting-room.kvd", 30.0, "Meeting room", 11, 14}, // south glass and people: about noon
-        {"corner-office.kvd", 24.0, "Office", 15, 18},     // west glass: the late afternoon
+        {"corner-office.kvd", 24.0, "Office", 15, 18},      // west glass: the late afternoon
     };
     std::set<int> hours;
     for (const Case &c : cases) {

@@ -140,8 +140,8 @@ int main(int argc, char **argv)
         const std::string westGain = named(room, "SHGF", "Clear Glass West 40N July");
         room.AddSunlitWall("West Wall", "Single skin brick wall", 0, 1, westSun, *room.NamedProfiles.Find(westSun),
                            room.RoomNode, room.Outside, 25.0, 0.78, 42.2, 1.5, 12.0);
-        room.AddGlass("West Glass", "Uncoated Single Glazing, 3.2mm Clear", room.RoomNode, room.Outside, 25.0, 0.5,
-                      6.0, "", FillProfile(1.0), 4.5, 1.0, westGain, *room.NamedProfiles.Find(westGain));
+        room.AddGlass("West Glass", "Uncoated Single Glazing, 3.2mm Clear", room.RoomNode, room.Outside, 25.0, 0.5, 6.0,
+                      "", FillProfile(1.0), 4.5, 1.0, westGain, *room.NamedProfiles.Find(westGain));
         doc->Loads.People.Clear();
         addRated(doc->Loads.People, *doc, "Office work", 3, 8, 17);
         doc->Loads.Lights.Clear();

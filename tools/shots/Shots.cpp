@@ -142,9 +142,9 @@ int main(int argc, char **argv)
     }
 
     TLoadForm &loads = *main.LoadSummary();
-    for (TLoadEdForm *editor : {static_cast<TLoadEdForm *>(loads.PeopleEditor()),
-                                static_cast<TLoadEdForm *>(loads.LightsEditor()),
-                                static_cast<TLoadEdForm *>(loads.EquipmentEditor())}) {
+    for (TLoadEdForm *editor :
+         {static_cast<TLoadEdForm *>(loads.PeopleEditor()), static_cast<TLoadEdForm *>(loads.LightsEditor()),
+          static_cast<TLoadEdForm *>(loads.EquipmentEditor())}) {
         editor->Activate();
         ok = save(*editor, folder, editor->objectName()) && ok;
         editor->reject();
