@@ -44,6 +44,7 @@
 #include "services/Settings.h"
 #include "units/ui/EntryGrid.h"
 #include "units/ui/FmtEdit.h"
+#include "units/ui/SetUnitsForm.h"
 #include "units/ui/UnitsEvents.h"
 
 namespace {
@@ -413,9 +414,16 @@ TEST_F(MainFormTest, CloseStoresTheWindowSettingsAndRecentFile)
     nextFileName = path("kept.kvd");
     ASSERT_TRUE(form->Files().SaveAs());
     form->SolveStatus()->show();
+    form->resize(900, 640);
+    const QPoint logAt(200, 150);
+    form->SolveStatus()->move(logAt);
     ASSERT_TRUE(form->close());
     const TSettingsStore &store = TSettingsStore::Program();
     EXPECT_EQ(store.ReadInteger("Settings", "MainTab", -1), 0);
+    // The windows' placements, each in its own section.
+    EXPECT_EQ(store.ReadInteger("MainForm", "Width", -1), 900);
+    EXPECT_EQ(store.ReadInteger("MainForm", "Height", -1), 640);
+    EXPECT_TRUE(store.SectionExists("SolveStatusForm"));
     EXPECT_TRUE(store.ReadBool("Settings", "ShowStatusForm", false));
     EXPECT_EQ(store.ReadString("MRU", "0", ""), nextFileName.toStdString());
     form.reset();
@@ -426,6 +434,10 @@ TEST_F(MainFormTest, CloseStoresTheWindowSettingsAndRecentFile)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_TRUE(form->SolveStatus()->isVisible());
     EXPECT_EQ(form->Files().ReopenNames(), QStringList{nextFileName});
+    EXPECT_EQ(form->size(), QSize(900, 640));
+    // Kept, not placed again beside the main window's right edge (the window system may add
+    // its frame).
+    EXPECT_LE((form->SolveStatus()->pos() - logAt).manhattanLength(), 8) << form->SolveStatus()->x();
 }
 
 TEST_F(MainFormTest, CommandLineArgumentsJoinIntoOneFileName)
@@ -1068,6 +1080,18 @@ TEST_F(MainFormTest, UnitsMenuChangesTheOpenWindows)
     form->Action("ActionUnitsSI")->trigger();
     EXPECT_EQ(form->RoomChart()->TempAxis()->titleText(), "Temperature, °C");
     EXPECT_EQ(form->PanelText(0).toStdString(), form->Document().Results().LoadText);
+
+    // "Customise": the window's Imperial preset, accepted.
+    WhenModal([](QWidget *modal) {
+        auto *units = qobject_cast<TSetUnitsForm *>(modal);
+        ASSERT_NE(units, nullptr);
+        units->ImperialButton()->click();
+        units->AcceptButton()->click();
+    });
+    form->Action("ActionUnitsCustomise")->trigger();
+    EXPECT_EQ(announced.count(), 3);
+    EXPECT_EQ(form->RoomChart()->TempAxis()->titleText(), "Temperature, °F");
+    form->Action("ActionUnitsSI")->trigger();
 }
 
 TEST_F(MainFormTest, MinimumSizeCutsNothingOff)
