@@ -48,6 +48,17 @@ TCalcSettingsForm::TCalcSettingsForm(QWidget *parent) : QDialog(parent)
     scheme_->setItemData(1, tr("The periodic day of the same network solved exactly, every capacity kept"),
                          Qt::ToolTipRole);
 
+    // Each field tells its range and unit.
+    maxIts_->setToolTip(tr("%1 to %2 simulated days and outer iterations")
+                            .arg(TCalcSettings::MaxItsLow)
+                            .arg(TCalcSettings::MaxItsHigh));
+    tolerance_->setToolTip(tr("%1 to %2, in °C for temperatures and kW for loads")
+                               .arg(QString::number(TCalcSettings::ToleranceLow, 'f', 6))
+                               .arg(TCalcSettings::ToleranceHigh));
+    factor_->setToolTip(tr("%1 to %2: the share of the peak cooling the fixed-duty plant delivers")
+                            .arg(TCalcSettings::FixedPlantFactorLow)
+                            .arg(TCalcSettings::FixedPlantFactorHigh));
+
     auto *form = new QFormLayout;
     form->addRow(tr("Maximum iterations (days)"), maxIts_);
     form->addRow(tr("Tolerance (°C or kW)"), tolerance_);

@@ -1121,4 +1121,7 @@ TEST(CalcSettingsForm, ShowsThePlantFactorAsStored)
     TCalcSettingsForm form;
     form.SetValues(TCalcSettings{});
     EXPECT_EQ(form.FactorEdit()->text(), "0.68");
+    EXPECT_EQ(form.MaxItsEdit()->toolTip(), "50 to 5000 simulated days and outer iterations");
+    EXPECT_EQ(form.ToleranceEdit()->toolTip(), "0.000001 to 0.01, in °C for temperatures and kW for loads");
+    EXPECT_TRUE(form.FactorEdit()->toolTip().startsWith("0.5 to 1:"));
 }
