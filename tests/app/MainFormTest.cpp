@@ -661,7 +661,7 @@ TEST(CalcSettingsForm, ResetWriteAndLimits)
     odd.FixedPlantFactor = 0.9;
     odd.Scheme = TSolveScheme::Accurate;
     odd.Save(store);
-    QTimer::singleShot(0, &form, [&] {
+    WhenModal([&](QWidget *) {
         EXPECT_EQ(form.MaxItsEdit()->text(), "1200");
         EXPECT_EQ(form.ToleranceEdit()->text(), "0.001");
         EXPECT_EQ(form.FactorEdit()->text(), "0.9");
@@ -677,7 +677,7 @@ TEST(CalcSettingsForm, ResetWriteAndLimits)
     EXPECT_DOUBLE_EQ(TCalcSettings::Load(store).FixedPlantFactor, 0.9);
     EXPECT_EQ(TCalcSettings::Load(store).Scheme, TSolveScheme::Accurate); // kept through Write
 
-    QTimer::singleShot(0, &form, [&] {
+    WhenModal([&](QWidget *) {
         form.Reset();
         form.Write();
     });
@@ -719,7 +719,7 @@ TEST(AboutBox, SplashCheckAndDetails)
     about.SetVersion("1.2.3");
     about.SetSupport("support@example.org", "https://example.org");
     EXPECT_TRUE(about.DetailLines().contains("Version=1.2.3"));
-    QTimer::singleShot(0, &about, [&] {
+    WhenModal([&](QWidget *) {
         EXPECT_TRUE(about.SplashCheck()->isVisible());
         about.SplashCheck()->setChecked(false);
         about.accept();
