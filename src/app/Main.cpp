@@ -137,7 +137,8 @@ void TMainForm::updateActions()
 {
     // The one place that decides what may run: nothing while a solve runs (Exit stays, to
     // stop it); the refining solves once a cooling profile exists; undo and redo while the
-    // history has a step; "Dock All Windows" while a page floats.
+    // history has a step; "Dock All Windows" while a page floats. The room chart's buttons
+    // follow their actions.
     const bool idle = !solves_ || !solves_->IsSolving();
     for (QAction *a : actions_->Actions())
         a->setEnabled(idle);
@@ -153,7 +154,6 @@ void TMainForm::updateActions()
     redo->setEnabled(idle && stack.canRedo());
     redo->setText(stack.canRedo() ? tr("Redo %1").arg(stack.redoText()) : tr("Redo"));
     Action("ActionDockAll")->setEnabled(idle && host_ && host_->Floating());
-    // The solve actions that are no menu entries (the room chart's buttons) follow too.
     QMenu *reopen = actions_->Submenu(QStringLiteral("R&eopen"));
     reopen->setEnabled(idle && !reopen->isEmpty());
 }
