@@ -11,6 +11,7 @@
 #include "services/Settings.h"
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/FmtEdit.h"
+#include "units/ui/WindowGeometry.h"
 
 namespace {
 
@@ -41,10 +42,22 @@ TCalcSettingsForm::TCalcSettingsForm(QWidget *parent) : QDialog(parent)
     scheme_->setObjectName("SchemeBox");
     for (TSolveScheme s : {TSolveScheme::Classic, TSolveScheme::Accurate})
         scheme_->addItem(QString::fromLatin1(SchemeName(s)), static_cast<int>(s));
-    scheme_->setItemData(0, tr("One explicit step of 0.1 h per hour, marched day after day (the results of stored rooms)"),
+    scheme_->setItemData(0,
+                         tr("One explicit step of 0.1 h per hour, marched day after day (the results of stored rooms)"),
                          Qt::ToolTipRole);
     scheme_->setItemData(1, tr("The periodic day of the same network solved exactly, every capacity kept"),
                          Qt::ToolTipRole);
+
+    // Each field tells its range and unit.
+    maxIts_->setToolTip(tr("%1 to %2 simulated days and outer iterations")
+                            .arg(TCalcSettings::MaxItsLow)
+                            .arg(TCalcSettings::MaxItsHigh));
+    tolerance_->setToolTip(tr("%1 to %2, in °C for temperatures and kW for loads")
+                               .arg(QString::number(TCalcSettings::ToleranceLow, 'f', 6))
+                               .arg(TCalcSettings::ToleranceHigh));
+    factor_->setToolTip(tr("%1 to %2: the share of the peak cooling the fixed-duty plant delivers")
+                            .arg(TCalcSettings::FixedPlantFactorLow)
+                            .arg(TCalcSettings::FixedPlantFactorHigh));
 
     auto *form = new QFormLayout;
     form->addRow(tr("Maximum iterations (days)"), maxIts_);
@@ -74,6 +87,7 @@ TCalcSettingsForm::TCalcSettingsForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(buttons);
     TEntryNavigator::Install(this);
     SetValues(TCalcSettings{});
+    TrackPlacement(*this);
 }
 
 void TCalcSettingsForm::SetValues(const TCalcSettings &settings)

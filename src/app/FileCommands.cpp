@@ -1,6 +1,7 @@
 #include "FileCommands.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <filesystem>
@@ -78,6 +79,7 @@ void TFileCommands::SetFileName(const QString &name)
 void TFileCommands::ShowFileName()
 {
     panels_.ShowFileName(currentName_, session_.IsSaved());
+    emit fileShown(currentName_, session_.IsSaved());
 }
 
 void TFileCommands::MarkSaved(bool saved)
@@ -142,7 +144,8 @@ void TFileCommands::Open()
     commitPendingEdit_();
     if (!CheckSaved())
         return;
-    const QString name = desktop_.PromptFileName(false, currentName_.isEmpty() ? lastFolder_ : currentName_);
+    const QString name =
+        desktop_.PromptFileName(TFileKind::RoomData, false, currentName_.isEmpty() ? lastFolder_ : currentName_);
     if (name.isEmpty())
         return;
     lastFolder_ = QFileInfo(name).absolutePath();
@@ -195,13 +198,15 @@ bool TFileCommands::Save()
     }
     SetFileName(currentName_);
     MarkSaved(true);
+    panels_.ShowMessage(tr("Saved %1").arg(currentName_));
     return true;
 }
 
 bool TFileCommands::SaveAs()
 {
     commitPendingEdit_();
-    const QString name = desktop_.PromptFileName(true, currentName_.isEmpty() ? lastFolder_ : currentName_);
+    const QString name =
+        desktop_.PromptFileName(TFileKind::RoomData, true, currentName_.isEmpty() ? lastFolder_ : currentName_);
     if (name.isEmpty())
         return false;
     const std::filesystem::path file(name.toStdString());
@@ -218,13 +223,15 @@ bool TFileCommands::SaveAs()
     lastFolder_ = QFileInfo(name).absolutePath();
     SetFileName(name);
     MarkSaved(true);
+    panels_.ShowMessage(tr("Saved %1").arg(name));
     return true;
 }
 
 void TFileCommands::SendEmail()
 {
     commitPendingEdit_();
-    if (!session_.IsSaved()) {
+    // A room that was never saved has no file to attach: it is offered for saving too.
+    if (!session_.IsSaved() || currentName_.isEmpty()) {
         if (AskUser("File not saved.  Save now?", TQuestion::YesNo, TAnswer::No) != TAnswer::Yes) {
             ShowMessage("Email cancelled by user...");
             return;
@@ -236,25 +243,51 @@ void TFileCommands::SendEmail()
         ShowMessage("You must solve first before sending email...");
         return;
     }
-    const int rc = desktop_.SendMail(QString(), QStringLiteral("Kelvorin Results"),
-                                     QStringLiteral("Please find Kelvorin datafile attached..."), currentName_);
-    if (rc == 1)
-        ShowError("Error trying to send email...");
-    else if (rc == 2)
+    const TMailResult r = desktop_.SendMail(QString(), QStringLiteral("Kelvorin Results"),
+                                            QStringLiteral("Please find Kelvorin datafile attached..."), currentName_);
+    ReportMailResult(r, currentName_, QString());
+}
+
+void ReportMailResult(const TMailResult &result, const QString &attachment, const QString &to)
+{
+    if (result.Status == TMailResult::Cancelled) {
         ShowMessage("Email cancelled by user...");
+        return;
+    }
+    if (result.Status != TMailResult::Failed)
+        return;
+    // What failed, and how the user gets the mail out all the same.
+    QString text = QStringLiteral("Error trying to send email...");
+    if (!result.Reason.isEmpty())
+        text += QLatin1Char('\n') + result.Reason + QLatin1Char('.');
+    text += QStringLiteral("\n\nWrite the mail in your mail program");
+    if (!to.isEmpty())
+        text += QStringLiteral(" to ") + to;
+    text +=
+        attachment.isEmpty() ? QStringLiteral(".") : QStringLiteral(" and attach this file by hand:\n") + attachment;
+    ShowError(text.toStdString());
 }
 
 void TFileCommands::ExportText()
 {
     commitPendingEdit_();
-    // The document refuses to export over the room's own file (a room named "*.ini") with
-    // its message; a read-only text file is replaced only when the user agrees.
+    // A room with a file name is exported beside it; an unnamed room asks where to (never
+    // into the program folder). The document refuses to export over the room's own file (a
+    // room named "*.ini") with its message; a read-only text file is replaced only when the
+    // user agrees.
     TRoomDocument &doc = session_.Document();
-    const std::filesystem::path name = doc.ExportFileName(UserFolder());
+    std::filesystem::path name = doc.ExportFileName(UserFolder());
+    if (doc.FileName().empty()) {
+        const QString chosen = desktop_.PromptFileName(
+            TFileKind::TextExport, true, QDir(lastFolder_).filePath(QString::fromStdString(name.filename().string())));
+        if (chosen.isEmpty())
+            return;
+        name = chosen.toStdString();
+    }
     std::optional<TReadOnlyFiles> readOnly = TReadOnlyFiles::Refuse;
     if (!doc.IsOwnFile(name))
         readOnly = askReplaceReadOnly(name);
     if (!readOnly)
         return;
-    doc.ExportText(UserFolder(), *readOnly); // shows where the text went, or the error
+    doc.ExportTextTo(name, *readOnly); // shows where the text went, or the error
 }

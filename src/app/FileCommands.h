@@ -42,7 +42,7 @@ public:
     void MarkSaved(bool saved);
     // The default room, no file name, modified, not solved, plant mode 1.
     void NewRoom();
-    // The saved mark in panel 1.
+    // The saved mark in panel 1 and the window's title (fileShown).
     void ShowFileName();
 
     QString FileName() const { return currentName_; }
@@ -51,6 +51,8 @@ public:
     void StoreRecentFiles();
 
 signals:
+    // The file name (empty for a new room) and the saved mark were shown again.
+    void fileShown(const QString &name, bool saved);
     // A new room or another file became current.
     void documentReplaced();
 
@@ -70,3 +72,8 @@ private:
 
 // The CheckSaved question for a file name (empty: "File").
 std::string NotSavedQuestion(const std::string &fileName);
+// Tells the user what became of a mail: nothing when it went to the mail program, "Email
+// cancelled by user..." on a cancel, and on a failure "Error trying to send email..." with the
+// reason and how to send it by hand (the address and the file to attach).
+struct TMailResult;
+void ReportMailResult(const TMailResult &result, const QString &attachment, const QString &to);

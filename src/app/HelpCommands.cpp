@@ -1,11 +1,14 @@
 #include "HelpCommands.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 #include <filesystem>
 
 #include "AboutBox.h"
 #include "DesktopServices.h"
+#include "FileCommands.h"
+#include "document/RoomDocument.h"
 #include "engine/Room.h"
 #include "loads/ui/DocumentSession.h"
 #include "services/DataFolders.h"
@@ -34,17 +37,37 @@ QString THelpCommands::programFile(const QString &relative) const
 
 void THelpCommands::Contents()
 {
-    desktop_.OpenUrl(QUrl::fromLocalFile(programFile(QStringLiteral("Help/Kelvorin.htm"))));
+    openPage(programFile(QStringLiteral("Help/Kelvorin.htm")));
 }
 
 void THelpCommands::Tutorial()
 {
-    desktop_.OpenUrl(QUrl::fromLocalFile(programFile(QStringLiteral("Manual/Manual.htm"))));
+    openPage(programFile(QStringLiteral("Manual/Manual.htm")));
+}
+
+void THelpCommands::openPage(const QString &file)
+{
+    if (desktop_.OpenUrl(QUrl::fromLocalFile(file)))
+        return;
+    if (!QFileInfo::exists(file))
+        ShowWarning(QStringLiteral("The help page is missing:\n%1\n\nThe program's installation is "
+                                   "incomplete; install it again to get the help pages back.")
+                        .arg(file)
+                        .toStdString());
+    else
+        ShowWarning(QStringLiteral("No web browser or help viewer could be started for the page\n%1\n\n"
+                                   "Open that file by hand in a web browser.")
+                        .arg(file)
+                        .toStdString());
 }
 
 void THelpCommands::HomePage()
 {
-    desktop_.OpenUrl(QUrl(homePage_));
+    if (!desktop_.OpenUrl(QUrl(homePage_)))
+        ShowWarning(QStringLiteral("No web browser could be started for the address\n%1\n\n"
+                                   "Open that address by hand in a web browser.")
+                        .arg(homePage_)
+                        .toStdString());
 }
 
 void THelpCommands::Direct()
@@ -54,16 +77,14 @@ void THelpCommands::Direct()
         text += line.toStdString() + "\n";
     const std::filesystem::path file = UserCopyPath("Kelvorin.dat");
     if (const std::string error = WriteFileAtomically(file, text); !error.empty()) {
-        ShowError(std::string(SaveErrorMessage) + "\n" + file.string() + "\n" + error);
+        ShowWarning(SaveErrorText(file, error));
         return;
     }
-    const int rc = desktop_.SendMail(supportMail_, QStringLiteral("Kelvorin Enquiry"),
-                                     QStringLiteral("Please supply details of the Kelvorin program..."),
-                                     QString::fromStdString(file.string()));
-    if (rc == 1)
-        ShowError("Error trying to send email...");
-    else if (rc == 2)
-        ShowMessage("Email cancelled by user...");
+    const QString attachment = QString::fromStdString(file.string());
+    const TMailResult r =
+        desktop_.SendMail(supportMail_, QStringLiteral("Kelvorin Enquiry"),
+                          QStringLiteral("Please supply details of the Kelvorin program..."), attachment);
+    ReportMailResult(r, attachment, supportMail_);
 }
 
 void THelpCommands::About()

@@ -14,8 +14,12 @@ class THelpCommands : public QObject {
 public:
     THelpCommands(TDocumentSession &session, TDesktopServices &desktop, TAboutBox &about, QObject *parent = nullptr);
 
+    // The help and tutorial pages; when no program opens them the user is told which file
+    // to open by hand.
     void Contents();
     void Tutorial();
+    // The about box's details written to "Kelvorin.dat" of the user folder and mailed to the
+    // maker; a failed mail names the address and the file to attach by hand.
     void Direct();
     void HomePage();
     // The about box, modally; its check box becomes the splash setting.
@@ -29,6 +33,9 @@ public:
     void EditGlassTypes();
 
 private:
+    // Opens a page of the program folder; a missing page or a page no program opens is
+    // told to the user with the file to open by hand.
+    void openPage(const QString &file);
     QString programFile(const QString &relative) const;
 
     TDocumentSession &session_;

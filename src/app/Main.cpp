@@ -11,9 +11,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolBar>
 #include <algorithm>
-#include <functional>
 
 #include "AboutBox.h"
 #include "CalcSettings.h"
@@ -30,7 +28,9 @@
 #include "units/ui/EntryGrid.h"
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/FmtEdit.h"
+#include "units/ui/SetUnitsForm.h"
 #include "units/ui/Setting.h"
+#include "units/ui/UnitsEvents.h"
 #include "units/ui/WindowGeometry.h"
 
 namespace {
@@ -48,13 +48,13 @@ TMainForm::TMainForm(QWidget *parent)
       desktop_(DefaultDesktopServices(this))
 {
     setObjectName("MainForm");
-    setWindowTitle(QStringLiteral("Kelvorin %1").arg(QStringLiteral(KELVORIN_VERSION)));
 
     about_ = new TAboutBox(this);
     about_->SetVersion(QStringLiteral(KELVORIN_VERSION));
     solveStatus_ = new TSolveStatusForm(this);
     tree_ = new TRoomListForm(this);
     calcSettings_ = new TCalcSettingsForm(this);
+    units_ = new TSetUnitsForm(this); // reads the unit choice; writes it back when the program ends
     panels_ = new TStatusPanels(*statusBar());
 
     createActions();
@@ -81,6 +81,8 @@ TMainForm::TMainForm(QWidget *parent)
     connect(host_, &TPageHost::floatingChanged, this, &TMainForm::updateActions);
     connect(panels_, &TStatusPanels::solveClicked, Action("ActionSolveIdeal"), &QAction::trigger);
     connect(panels_, &TStatusPanels::saveClicked, Action("ActionSave"), &QAction::trigger);
+    connect(files_, &TFileCommands::fileShown, this, &TMainForm::showTitle);
+    connect(units_, &TSetUnitsForm::unitsChanged, &UnitsEvents(), &TUnitsEvents::Announce);
 
     solves_->SetPlantMode(0);
     Document().Start();
@@ -92,7 +94,7 @@ TMainForm::TMainForm(QWidget *parent)
     const QRect screen =
         QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1280, 1024);
     setGeometry(40, 40, std::min(1100, screen.width() - 80), std::min(760, screen.height() - 80));
-    RestoreWindowGeometry(*this, "MainForm");
+    TrackPlacement(*this);
     TEntryNavigator::Install(this);
     qApp->installEventFilter(this);
 }
@@ -117,7 +119,8 @@ void TMainForm::createViews()
 
     // The chart's View entry is a menu action of its own: placed first, the other pages'
     // entries go before it.
-    chart_ = new TRoomChartForm(this);
+    chart_ = new TRoomChartForm(*session_, this);
+    chart_->BindActions(Action("ActionIncrease"), Action("ActionReduce"), Action("ActionRedoSolve"));
     host_->Add(TMainView::RoomChart, std::make_unique<TWidgetPage>(chart_), QString(), Action("ActionViewChart"));
     details_ = new TProjectStatsForm(*session_, this);
     details_->EditDataFileProc = [this](QWidget *, const QString &path) { return desktop_.EditDataFile(path); };
@@ -126,15 +129,7 @@ void TMainForm::createViews()
     SetMainView(TMainView::LoadEditor, loads_, tr("Room &Heat Load Editor"));
     host_->Add(TMainView::NetworkGraphic, std::make_unique<TWidgetPage>(new TNetGraphicForm(*session_, this)),
                QString(), Action("ActionViewGraphic"));
-    connect(chart_, &TRoomChartForm::nudgeUpClicked, this,
-            [this] { CommitPendingEdit(), solves_->Run(int(TPlantCommand::Increase)); });
-    connect(chart_, &TRoomChartForm::nudgeDownClicked, this,
-            [this] { CommitPendingEdit(), solves_->Run(int(TPlantCommand::Reduce)); });
-    connect(chart_, &TRoomChartForm::redoClicked, this, [this] { CommitPendingEdit(), solves_->RedoLastSolve(); });
-    connect(tree_, &TRoomListForm::nodeSelected, this, [this](const QString &name) {
-        selectedNodeName_ = name;
-        chart_->RefreshChart(Document().Room(), selectedNode());
-    });
+    connect(tree_, &TRoomListForm::nodeSelected, chart_, &TRoomChartForm::ShowNodeTemperature);
 }
 
 // ---- state -----------------------------------------------------------------------------------
@@ -143,7 +138,8 @@ void TMainForm::updateActions()
 {
     // The one place that decides what may run: nothing while a solve runs (Exit stays, to
     // stop it); the refining solves once a cooling profile exists; undo and redo while the
-    // history has a step; "Dock All Windows" while a page floats.
+    // history has a step; "Dock All Windows" while a page floats. The room chart's buttons
+    // follow their actions.
     const bool idle = !solves_ || !solves_->IsSolving();
     for (QAction *a : actions_->Actions())
         a->setEnabled(idle);
@@ -169,16 +165,14 @@ void TMainForm::documentChanged(const TDocChange &change)
     // keep the status text the solve set.
     if (change.Parts != TDocChange::Results && !Document().IsSolved())
         panels_->ShowNotSolved();
-    if (!Document().HasRoom())
-        return;
-    chart_->RefreshChart(Document().Room(), selectedNode());
-    if (tree_->isVisible() && (change.Has(TDocChange::Network) || change.Has(TDocChange::Results)))
+    if (Document().HasRoom() && tree_->isVisible() &&
+        (change.Has(TDocChange::Network) || change.Has(TDocChange::Results)))
         tree_->BuildNetworkTree(Document().Room());
 }
 
 void TMainForm::documentReplaced()
 {
-    selectedNodeName_.clear();
+    chart_->ShowNodeTemperature(QString());
     refreshViews();
 }
 
@@ -188,16 +182,18 @@ void TMainForm::refreshViews()
         return;
     details_->RefreshRoomDetails();
     loads_->RefreshLoadSummary(); // derived loads written into the room
-    chart_->RefreshChart(Document().Room(), selectedNode());
+    chart_->RefreshChart();
     if (tree_->isVisible())
         tree_->BuildNetworkTree(Document().Room());
 }
 
-const TNode *TMainForm::selectedNode()
+void TMainForm::showTitle(const QString &fileName, bool saved)
 {
-    if (selectedNodeName_.isEmpty() || !Document().HasRoom())
-        return nullptr;
-    return Document().Room().FindNode(selectedNodeName_.toStdString());
+    // "office.kvd[*] — Kelvorin 2.0.1.2"; the window system shows the mark while modified.
+    setWindowFilePath(fileName);
+    const QString shown = fileName.isEmpty() ? tr("Untitled") : QFileInfo(fileName).fileName();
+    setWindowTitle(QStringLiteral("%1[*] \u2014 Kelvorin %2").arg(shown, QStringLiteral(KELVORIN_VERSION)));
+    setWindowModified(!saved);
 }
 
 void TMainForm::CommitPendingEdit()
@@ -218,12 +214,14 @@ void TMainForm::CommitPendingEdit()
 
 void TMainForm::placeToolWindow(QWidget *window)
 {
-    // A tool window opened the first time sits inside the main window's right edge.
+    // A tool window opened the first time, with no placement of its own kept, sits inside
+    // the main window's right edge: the log low, the tree high, so that both can be seen.
     if (window->property("placed").toBool())
         return;
     window->setProperty("placed", true);
+    if (TSettingsStore::Program().SectionExists(window->objectName().toStdString()))
+        return;
     const QRect g = geometry();
-    // The log sits low, the tree high, so that both can be seen.
     const int top =
         window == solveStatus_ ? std::max(g.top() + 110, g.bottom() - window->height() - 60) : g.top() + 110;
     window->move(std::max(g.left(), g.right() - window->width() - 24), top);
@@ -252,6 +250,9 @@ void TMainForm::showEvent(QShowEvent *event)
 void TMainForm::firstActivation()
 {
     host_->Dock(MainTab.Read());
+    // Smaller than this and a page, the tool bar or the status panels would be cut off.
+    setMinimumSize(minimumSizeHint().expandedTo(
+        QSize(std::max(menuBar()->sizeHint().width(), statusBar()->minimumSizeHint().width()), 0)));
     if (ShowStatusForm.Read()) {
         placeToolWindow(solveStatus_);
         solveStatus_->show();
@@ -303,7 +304,6 @@ void TMainForm::closeEvent(QCloseEvent *event)
         ShowStatusForm.Write(solveStatus_->isVisible());
         host_->SaveState(store);
         files_->StoreRecentFiles();
-        StoreWindowGeometry(*this, "MainForm");
         ReportPreview(this).StoreSettings();
     }
     solveStatus_->hide();

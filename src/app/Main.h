@@ -19,10 +19,10 @@ class QTabWidget;
 class TAboutBox;
 class TCalcSettingsForm;
 class TLoadForm;
-class TNode;
 class TProjectStatsForm;
 class TRoomChartForm;
 class TRoomListForm;
+class TSetUnitsForm;
 class TSolveStatusForm;
 
 class TMainForm : public QMainWindow {
@@ -83,8 +83,9 @@ private:
     void documentChanged(const TDocChange &change);
     void documentReplaced();
     void refreshViews();
+    // The title: the file name ("Untitled" for a new room) with the modified mark.
+    void showTitle(const QString &fileName, bool saved);
     void placeToolWindow(QWidget *window);
-    const TNode *selectedNode();
 
     TDocumentSession *session_;
     TActionRegistry *actions_;
@@ -102,7 +103,7 @@ private:
     TSolveStatusForm *solveStatus_ = nullptr;
     TCalcSettingsForm *calcSettings_ = nullptr;
     TAboutBox *about_ = nullptr;
+    TSetUnitsForm *units_ = nullptr;
     QStringList startupArgs_;
-    QString selectedNodeName_;
     bool firstActivation_ = true;
 };

@@ -12,11 +12,14 @@
 #include "SolveStatus.h"
 #include "construction/ui/CompositeEd.h"
 #include "construction/ui/ShadeEdit.h"
+#include "loads/LoadSummary.h"
+#include "loads/ui/LoadForm.h"
 #include "psychro/ui/AirMixForm.h"
 #include "psychro/ui/AirStateDlg.h"
 #include "reports/RoomReport.h"
 #include "reports/ui/PreviewForm.h"
 #include "services/Settings.h"
+#include "units/ui/SetUnitsForm.h"
 
 void TMainForm::createActions()
 {
@@ -30,14 +33,16 @@ void TMainForm::createActions()
     };
     auto solve = [this](TPlantCommand c) { return [this, c] { CommitPendingEdit(), solves_->Run(int(c)); }; };
     const Row rows[] = {
-        {"ActionNew", "&New", "File", {}, nullptr, "New File", [this] { files_->New(); }},
+        {"ActionNew", "&New", "File", QKeySequence(Qt::CTRL | Qt::Key_N), nullptr, "New File",
+         [this] { files_->New(); }},
         {"ActionOpen", "&Open", "File", QKeySequence(Qt::Key_F3), nullptr, nullptr, [this] { files_->Open(); }},
         {"ActionSave", "&Save", "File", QKeySequence(Qt::CTRL | Qt::Key_S), nullptr, "Save File",
          [this] { files_->Save(); }},
-        {"ActionSaveAs", "Save &As", "File", {}, nullptr, nullptr, [this] { files_->SaveAs(); }},
+        {"ActionSaveAs", "Save &As", "File", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), nullptr, nullptr,
+         [this] { files_->SaveAs(); }},
         {"ActionSend", "Send E&mail...", "File", {}, nullptr, nullptr, [this] { files_->SendEmail(); }},
         {"ActionExportText", "Export to &TextFile", "File", {}, nullptr, nullptr, [this] { files_->ExportText(); }},
-        {"ActionExit", "&Exit", "File", {}, nullptr, nullptr, [this] { close(); }},
+        {"ActionExit", "&Exit", "File", QKeySequence(Qt::CTRL | Qt::Key_Q), nullptr, nullptr, [this] { close(); }},
         {"ActionUndo", "Undo", "Edit", QKeySequence(Qt::CTRL | Qt::Key_Z), nullptr, nullptr,
          [this] { CommitPendingEdit(), session_->UndoStack().undo(); }},
         {"ActionRedo", "Redo", "Edit", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), nullptr, nullptr,
@@ -59,6 +64,13 @@ void TMainForm::createActions()
          solve(TPlantCommand::ManualCooling)},
         {"ActionReduce", "Reduce Capacity by 10%", "Solve", {}, nullptr, nullptr, solve(TPlantCommand::Reduce)},
         {"ActionIncrease", "Increase Capacity by 10%", "Solve", {}, nullptr, nullptr, solve(TPlantCommand::Increase)},
+        {"ActionRedoSolve",
+         "Redo last solve",
+         "Solve",
+         {},
+         nullptr,
+         nullptr,
+         [this] { CommitPendingEdit(), solves_->RedoLastSolve(); }},
         {"ActionLastStatus",
          "Last Calculation Status",
          "Solve",
@@ -98,6 +110,27 @@ void TMainForm::createActions()
          nullptr,
          nullptr,
          [this] { refreshViews(), host_->ShowView(chart_); }},
+        {"ActionViewPeople",
+         "&People Loads...",
+         "View",
+         {},
+         nullptr,
+         nullptr,
+         [this] { CommitPendingEdit(), loads_->ExecuteEditor(lsPeople); }},
+        {"ActionViewLights",
+         "&Lighting Loads...",
+         "View",
+         {},
+         nullptr,
+         nullptr,
+         [this] { CommitPendingEdit(), loads_->ExecuteEditor(lsLights); }},
+        {"ActionViewEquipment",
+         "&Equipment Loads...",
+         "View",
+         {},
+         nullptr,
+         nullptr,
+         [this] { CommitPendingEdit(), loads_->ExecuteEditor(lsEquipment); }},
         {"ActionViewTree", "Network Tree &View", "View", {}, nullptr, nullptr, [this] { ShowNetworkTree(); }},
         {"ActionViewGraphic", "Network &Graphic", "View", {}, "Network Graphic", "View Network Graphic",
          [this] { host_->ShowView(host_->View(TMainView::NetworkGraphic)); }},
@@ -140,7 +173,16 @@ void TMainForm::createActions()
          [this] { CommitPendingEdit(), RunRoomReport(ReportPreview(this), Document(), TRoomReportKind::Executive); }},
         {"ActionPrinterSetup", "&Printer Setup", "Report", {}, nullptr, nullptr,
          [this] { CommitPendingEdit(), ReportPreview(this).PageSetupDialog(ReportPreview(this).Printer()); }},
-        {"ActionHelp", "&Contents", "Help", {}, nullptr, "Help", [this] { help_->Contents(); }},
+        {"ActionUnitsSI", "&SI Units", "Units", {}, nullptr, nullptr, [this] { units_->ApplyMetric(); }},
+        {"ActionUnitsImperial", "&Imperial Units", "Units", {}, nullptr, nullptr, [this] { units_->ApplyImperial(); }},
+        {"ActionUnitsCustomise",
+         "&Customise",
+         "Units",
+         {},
+         nullptr,
+         nullptr,
+         [this] { CommitPendingEdit(), units_->exec(); }},
+        {"ActionHelp", "&Contents", "Help", QKeySequence(Qt::Key_F1), nullptr, "Help", [this] { help_->Contents(); }},
         {"ActionTutorial", "&Tutorial", "Help", {}, nullptr, nullptr, [this] { help_->Tutorial(); }},
         {"ActionDirect", "Velquire &Direct", "Help", {}, nullptr, nullptr, [this] { help_->Direct(); }},
         {"ActionHomePage", "Velquire &Home Page", "Help", {}, nullptr, nullptr, [this] { help_->HomePage(); }},
@@ -160,6 +202,8 @@ void TMainForm::createActions()
     Action("ActionSave")->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
     Action("ActionRedo")
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // The desktop's own keys beside the program's (F3 stays the first key of Open).
+    Action("ActionOpen")->setShortcuts({QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_O)});
 }
 
 void TMainForm::createMenus()
@@ -171,13 +215,16 @@ void TMainForm::createMenus()
              {"ActionNew", "ActionOpen", ">R&eopen", "ActionSave", "ActionSaveAs", "-", "ActionSend",
               "ActionExportText", "-", "ActionExit"}},
             {"&Edit", {"ActionUndo", "ActionRedo"}},
-            {"&View", {"ActionViewChart", "-", "ActionViewTree", "ActionViewGraphic", "-", "ActionDockAll"}},
+            {"&View",
+             {"ActionViewChart", "-", "ActionViewPeople", "ActionViewLights", "ActionViewEquipment", "-",
+              "ActionViewTree", "ActionViewGraphic", "-", "ActionDockAll"}},
             {"&Database", {"ActionMaterials", "ActionWallDesigner", "ActionGlassTypes"}},
             {"&Calculate",
              {"ActionSolveNoCool", "ActionSolveIdeal", "ActionSolveFixed", "ActionSolveModulate",
               "ActionSolveManualCooling", "ActionReduce", "ActionIncrease", "-", "ActionLastStatus",
               "ActionCalcSettings", "-", "ActionShadingEstimator", "ActionAirState", "ActionAirMixture"}},
             {"&Report", {"ActionReportDetailed", "ActionReportSummary", "-", "ActionPrinterSetup"}},
+            {"&Units", {"ActionUnitsSI", "ActionUnitsImperial", "-", "ActionUnitsCustomise"}},
             {"&Help", {"ActionHelp", "ActionTutorial", "-", "ActionDirect", "ActionHomePage", "-", "ActionAbout"}},
         });
     QToolBar *bar = addToolBar(tr("Main"));

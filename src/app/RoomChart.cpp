@@ -13,9 +13,30 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAction>
+
+#include "document/ResultTexts.h"
 #include "engine/Node.h"
 #include "engine/Room.h"
+#include "loads/ui/DocumentSession.h"
 #include "loads/ui/ProfileChart.h"
+#include "units/UnitsChoice.h"
+#include "units/ui/UnitsEvents.h"
+
+namespace {
+
+const QColor TempColour(Qt::red), AltColour(0, 128, 128), BarColour(120, 160, 210), BarBorder(70, 110, 170);
+const QColor StaleColour(170, 170, 170), StaleBar(215, 215, 215), StaleBorder(180, 180, 180);
+
+// How the chosen unit of a kind shows a value stored in the kind's first unit.
+struct TShown {
+    TUnitConversion c;
+    explicit TShown(TUnitsType kind) : c(UnitConversion(kind, SystemUnits().Unit(kind), 0)) {}
+    double operator()(double v) const { return ToDisplay(c.Offset, c.Factor, v); }
+    QString name() const { return QString::fromStdString(c.Name); }
+};
+
+} // namespace
 
 TChartRanges ChartRanges(const TDailyProfile &outside, const TDailyProfile &room, const TDailyProfile &cooling)
 {
@@ -42,7 +63,7 @@ TChartRanges ChartRanges(const TDailyProfile &outside, const TDailyProfile &room
     return r;
 }
 
-TRoomChartForm::TRoomChartForm(QWidget *parent) : QWidget(parent)
+TRoomChartForm::TRoomChartForm(TDocumentSession &session, QWidget *parent) : QWidget(parent), session_(session)
 {
     setObjectName("RoomChartForm");
     setWindowTitle(tr("Chart"));
@@ -52,21 +73,21 @@ TRoomChartForm::TRoomChartForm(QWidget *parent) : QWidget(parent)
     chart_->legend()->setAlignment(Qt::AlignBottom);
 
     heatLoad_ = new QBarSet(tr("Room cooling, kW"));
-    heatLoad_->setColor(QColor(120, 160, 210));
-    heatLoad_->setBorderColor(QColor(70, 110, 170));
+    heatLoad_->setColor(BarColour);
+    heatLoad_->setBorderColor(BarBorder);
     bars_ = new QBarSeries;
     bars_->append(heatLoad_);
     bars_->setBarWidth(0.7);
 
     roomTemp_ = new QLineSeries;
     roomTemp_->setName(tr("Room temperature, °C"));
-    QPen red(Qt::red);
+    QPen red(TempColour);
     red.setWidth(2);
     roomTemp_->setPen(red);
 
     altTemp_ = new QLineSeries;
     altTemp_->setName(tr("Node temperature, °C"));
-    QPen teal(QColor(0, 128, 128));
+    QPen teal(AltColour);
     teal.setWidth(2);
     teal.setStyle(Qt::DotLine);
     altTemp_->setPen(teal);
@@ -117,53 +138,107 @@ TRoomChartForm::TRoomChartForm(QWidget *parent) : QWidget(parent)
     view_ = new QChartView(chart_, this);
     view_->setRenderHint(QPainter::Antialiasing);
 
-    auto *up = new QPushButton(tr("Nudge Cooling Up by 10%"), this);
-    auto *down = new QPushButton(tr("Nudge Cooling Down by 10%"), this);
-    auto *redo = new QPushButton(tr("Redo last solve"), this);
-    up->setObjectName("NudgeUpButton");
-    down->setObjectName("NudgeDownButton");
-    redo->setObjectName("RedoButton");
-    connect(up, &QPushButton::clicked, this, &TRoomChartForm::nudgeUpClicked);
-    connect(down, &QPushButton::clicked, this, &TRoomChartForm::nudgeDownClicked);
-    connect(redo, &QPushButton::clicked, this, &TRoomChartForm::redoClicked);
+    up_ = new QPushButton(tr("Nudge Cooling Up by 10%"), this);
+    down_ = new QPushButton(tr("Nudge Cooling Down by 10%"), this);
+    redo_ = new QPushButton(tr("Redo last solve"), this);
+    up_->setObjectName("NudgeUpButton");
+    down_->setObjectName("NudgeDownButton");
+    redo_->setObjectName("RedoButton");
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(up);
-    buttons->addWidget(down);
+    buttons->addWidget(up_);
+    buttons->addWidget(down_);
     buttons->addStretch();
-    buttons->addWidget(redo);
+    buttons->addWidget(redo_);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(view_, 1);
     layout->addLayout(buttons);
+
+    connect(&session_, &TDocumentSession::changed, this, &TRoomChartForm::RefreshChart);
+    connect(&UnitsEvents(), &TUnitsEvents::changed, this, &TRoomChartForm::RefreshChart);
+    // A change outside the undo history (no part named) still leaves the room not solved.
+    connect(&session_, &TDocumentSession::stateChanged, this, [this] {
+        if (outOfDate_ == session_.Document().IsSolved())
+            RefreshChart();
+    });
 }
 
-void TRoomChartForm::RefreshChart(const TRoom &room, const TNode *alt)
+void TRoomChartForm::BindActions(QAction *nudgeUp, QAction *nudgeDown, QAction *redo)
 {
+    const std::pair<QPushButton *, QAction *> pairs[] = {{up_, nudgeUp}, {down_, nudgeDown}, {redo_, redo}};
+    for (const auto &[button, action] : pairs) {
+        button->setEnabled(action->isEnabled());
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
+    }
+}
+
+void TRoomChartForm::ShowNodeTemperature(const QString &name)
+{
+    altName_ = name;
+    RefreshChart();
+}
+
+void TRoomChartForm::showState(bool outOfDate)
+{
+    outOfDate_ = outOfDate;
+    QPen temp = roomTemp_->pen();
+    temp.setColor(outOfDate ? StaleColour : TempColour);
+    roomTemp_->setPen(temp);
+    QPen alt = altTemp_->pen();
+    alt.setColor(outOfDate ? StaleColour : AltColour);
+    altTemp_->setPen(alt);
+    heatLoad_->setColor(outOfDate ? StaleBar : BarColour);
+    heatLoad_->setBorderColor(outOfDate ? StaleBorder : BarBorder);
+}
+
+void TRoomChartForm::RefreshChart()
+{
+    const TRoomDocument &doc = session_.Document();
+    if (!doc.HasRoom())
+        return;
+    const TRoom &room = doc.Room();
+    const TNode *alt = altName_.isEmpty() ? nullptr : room.FindNode(altName_.toStdString());
     const TDailyProfile zero = FillProfile(0.0);
     const TDailyProfile &outside = room.Outside ? room.Outside->Temperature : zero;
     const TDailyProfile &roomT = room.RoomNode ? room.RoomNode->Temperature : zero;
     const TDailyProfile &cooling = room.RoomNode ? room.RoomNode->Cooling : zero;
 
+    // The ranges are worked out in °C and kW, then shown in the chosen units.
+    const TShown temp(utTemperature), duty(utDutyPrim);
     const TChartRanges r = ChartRanges(outside, roomT, cooling);
-    SetNiceAxisRange(*tempAxis_, r.TempLo, r.TempHi);
-    SetNiceAxisRange(*coolAxis_, r.CoolLo, r.CoolHi);
+    SetNiceAxisRange(*tempAxis_, temp(r.TempLo), temp(r.TempHi));
+    SetNiceAxisRange(*coolAxis_, duty(r.CoolLo), duty(r.CoolHi));
+    tempAxis_->setTitleText(tr("Temperature, %1").arg(temp.name()));
+    coolAxis_->setTitleText(tr("Cooling, %1").arg(duty.name()));
 
     QList<QPointF> temps;
     QList<QPointF> alts;
     QList<qreal> loads;
     for (int x = 0; x <= 24; ++x) {
         const auto h = static_cast<std::size_t>(x % 24);
-        temps << QPointF(x, roomT[h]);
-        loads << cooling[h];
+        temps << QPointF(x, temp(roomT[h]));
+        loads << duty(cooling[h]);
         if (alt)
-            alts << QPointF(x, alt->Temperature[h]);
+            alts << QPointF(x, temp(alt->Temperature[h]));
     }
     roomTemp_->replace(temps);
+    roomTemp_->setName(tr("Room temperature, %1").arg(temp.name()));
     altTemp_->replace(alts);
     altTemp_->setVisible(alt != nullptr);
-    altTemp_->setName(alt ? tr("%1 temperature, °C").arg(QString::fromStdString(alt->Name))
-                          : tr("Node temperature, °C"));
+    altTemp_->setName(alt ? tr("%1 temperature, %2").arg(QString::fromStdString(alt->Name), temp.name())
+                          : tr("Node temperature, %1").arg(temp.name()));
     heatLoad_->remove(0, heatLoad_->count());
     heatLoad_->append(loads);
+    heatLoad_->setLabel(tr("Room cooling, %1").arg(duty.name()));
+
+    // Results of an earlier state stay visible, greyed, until the room is solved again.
+    const bool solved = doc.IsSolved();
+    showState(!solved);
+    const QString title = tr("Room temperature and cooling over the design day");
+    chart_->setTitle(
+        solved ? tr("%1 \u2014 %2")
+                     .arg(title, QString::fromStdString(PeakAtHourText(doc.Results(), SystemUnits().Unit(utDutyPrim))))
+               : tr("%1 \u2014 not solved").arg(title));
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The room chart ("Chart"): the room temperature and the room cooling over the design day,
-// with the temperature of a chosen node as a third series.
+// with the temperature of a chosen node as a third series, in the chosen units. It follows the
+// session: an edit leaves the last results greyed under a "not solved" title until the next
+// solve, whose title names the peak and its design hour.
+#include <QString>
 #include <QWidget>
 
 #include "engine/DailyProfile.h"
@@ -12,7 +15,9 @@ class QBarSeries;
 class QBarSet;
 class QValueAxis;
 class QBarCategoryAxis;
-class QToolButton;
+class QAction;
+class QPushButton;
+class TDocumentSession;
 class TNode;
 class TRoom;
 
@@ -28,11 +33,17 @@ TChartRanges ChartRanges(const TDailyProfile &outside, const TDailyProfile &room
 class TRoomChartForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TRoomChartForm(QWidget *parent = nullptr);
+    explicit TRoomChartForm(TDocumentSession &session, QWidget *parent = nullptr);
 
-    // Fills the series for hours 0 to 24 (hour 24 repeats hour 0); `alt` (may be null) gives
-    // the third series.
-    void RefreshChart(const TRoom &room, const TNode *alt);
+    // The buttons "Nudge Cooling Up/Down by 10%" and "Redo last solve" run these actions and
+    // are enabled while they are.
+    void BindActions(QAction *nudgeUp, QAction *nudgeDown, QAction *redo);
+    // The node whose temperature is the third series (empty: none).
+    void ShowNodeTemperature(const QString &name);
+    // Fills the series for hours 0 to 24 (hour 24 repeats hour 0) from the session's room.
+    void RefreshChart();
+    // True while the room is not solved: the series are the last results, greyed.
+    bool IsOutOfDate() const { return outOfDate_; }
 
     QChart *Chart() const { return chart_; }
     QLineSeries *RoomTempSeries() const { return roomTemp_; }
@@ -41,12 +52,10 @@ public:
     QValueAxis *TempAxis() const { return tempAxis_; }
     QValueAxis *CoolAxis() const { return coolAxis_; }
 
-signals:
-    void nudgeUpClicked();
-    void nudgeDownClicked();
-    void redoClicked();
-
 private:
+    void showState(bool outOfDate);
+
+    TDocumentSession &session_;
     QChart *chart_;
     QChartView *view_;
     QLineSeries *roomTemp_;
@@ -57,4 +66,7 @@ private:
     QBarCategoryAxis *barAxis_;
     QValueAxis *tempAxis_;
     QValueAxis *coolAxis_;
+    QPushButton *up_, *down_, *redo_;
+    QString altName_;
+    bool outOfDate_ = false;
 };

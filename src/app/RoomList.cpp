@@ -7,6 +7,7 @@
 #include "engine/Node.h"
 #include "engine/Path.h"
 #include "engine/Room.h"
+#include "units/ui/WindowGeometry.h"
 
 TRoomListForm::TRoomListForm(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
@@ -20,6 +21,7 @@ TRoomListForm::TRoomListForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     connect(tree_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current, QTreeWidgetItem *) { itemSelected(current); });
     resize(260, 420);
+    TrackPlacement(*this);
 }
 
 void TRoomListForm::BuildNetworkTree(const TRoom &room)

@@ -5,9 +5,13 @@
 #include "DesktopServices.h"
 #include "SolveStatus.h"
 #include "StatusPanels.h"
+#include "document/ResultTexts.h"
 #include "engine/CalcSettings.h"
+#include "engine/Room.h"
 #include "loads/ui/DocumentSession.h"
 #include "services/Settings.h"
+#include "units/UnitsChoice.h"
+#include "units/ui/UnitsEvents.h"
 
 namespace {
 
@@ -24,6 +28,7 @@ TSolveCommands::TSolveCommands(TDocumentSession &session, TDesktopServices &desk
     : QObject(parent), session_(session), desktop_(desktop), panels_(panels), log_(log),
       lastCommand_(static_cast<int>(TPlantCommand::IdealCooling))
 {
+    connect(&UnitsEvents(), &TUnitsEvents::changed, this, &TSolveCommands::ShowResults);
 }
 
 void TSolveCommands::SetPlantMode(int mode)
@@ -38,12 +43,27 @@ void TSolveCommands::SetSolvedStatus(bool solved, const QString &text)
 {
     TRoomDocument &doc = session_.Document();
     doc.SetSolvedStatus(solved, solved ? doc.StatusText() : std::string());
-    if (!text.isEmpty())
+    if (solved && !text.isEmpty() && doc.HasRoom())
+        ShowResults();
+    else if (!text.isEmpty())
         panels_.ShowStatus(text);
     else if (solved)
         panels_.ShowStatus(QString());
     else
         panels_.ShowNotSolved();
+}
+
+void TSolveCommands::ShowResults()
+{
+    // The load in the chosen units; the design hour with its peak in the tool tip.
+    const TRoomDocument &doc = session_.Document();
+    if (!doc.IsSolved() || !doc.HasRoom())
+        return;
+    const TUnitsChoice &units = SystemUnits();
+    const TSolveResults &r = doc.Results();
+    panels_.ShowStatus(
+        QString::fromStdString(LoadStatusText(r, doc.Room().FloorArea, units.Unit(utDutyPrim), units.Unit(utDutyRate))),
+        QString::fromStdString(DesignHourText(r, units.Unit(utDutyPrim))));
 }
 
 void TSolveCommands::Run(int command)

@@ -34,8 +34,12 @@ public:
     int PlantMode() const { return plantMode_; }
     void SetPlantMode(int mode);
     bool CanRefine() const { return plantMode_ >= 2 && plantMode_ <= 4; }
-    // Records the solved flag; panel 0 shows `text`, else "not solved..." or nothing.
+    // Records the solved flag; panel 0 shows `text` (a solved room: its load in the chosen
+    // units, see ShowResults), else "not solved..." or nothing.
     void SetSolvedStatus(bool solved, const QString &text = {});
+    // A solved room's load in panel 0 in the chosen units, its design hour in the tool tip
+    // (again after a change of units).
+    void ShowResults();
 
 signals:
     // A solve started or ended, or the plant mode changed: the actions are worked out again.

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "units/ui/WindowGeometry.h"
 TSolveStatusForm::TSolveStatusForm(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName("SolveStatusForm");
@@ -14,6 +15,7 @@ TSolveStatusForm::TSolveStatusForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(log_);
     resize(360, 300);
+    TrackPlacement(*this);
 }
 
 void TSolveStatusForm::Clear()

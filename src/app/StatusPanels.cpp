@@ -10,6 +10,8 @@ constexpr int Panel0Width = 180;
 constexpr int Panel1Width = 400;
 constexpr int Panel2Width = 50;
 const QChar CurrencySign(0x00A4);
+const char *const SolveTip = QT_TRANSLATE_NOOP("TStatusPanels", "Click to solve for the ideal plant duty");
+constexpr int MessageTime = 5000; // ms
 } // namespace
 
 QString FileNamePanelText(const QString &shortenedName, bool saved)
@@ -17,7 +19,7 @@ QString FileNamePanelText(const QString &shortenedName, bool saved)
     return (saved ? QStringLiteral("  ") : QString(CurrencySign) + QLatin1Char(' ')) + shortenedName;
 }
 
-TStatusPanels::TStatusPanels(QStatusBar &bar) : QObject(&bar)
+TStatusPanels::TStatusPanels(QStatusBar &bar) : QObject(&bar), bar_(bar)
 {
     const int widths[3] = {Panel0Width, Panel1Width, Panel2Width};
     const char *names[3] = {"Status", "Filename", "Panel2"};
@@ -28,10 +30,10 @@ TStatusPanels::TStatusPanels(QStatusBar &bar) : QObject(&bar)
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->installEventFilter(this);
-        bar.addWidget(label);
+        bar.addPermanentWidget(label);
         panels_[i] = label;
     }
-    panels_[0]->setToolTip(tr("Click to solve for the ideal plant duty"));
+    panels_[0]->setToolTip(SolveTip);
     panels_[1]->setToolTip(tr("Click to save"));
 }
 
@@ -40,14 +42,20 @@ QString TStatusPanels::Text(int panel) const
     return panels_[std::clamp(panel, 0, 2)]->text();
 }
 
-void TStatusPanels::ShowStatus(const QString &text)
+void TStatusPanels::ShowStatus(const QString &text, const QString &tip)
 {
     panels_[0]->setText(text);
+    panels_[0]->setToolTip(tip.isEmpty() ? tr(SolveTip) : tip + QLatin1Char('\n') + tr(SolveTip));
 }
 
 void TStatusPanels::ShowNotSolved()
 {
-    panels_[0]->setText(QStringLiteral("not solved..."));
+    ShowStatus(QStringLiteral("not solved..."));
+}
+
+void TStatusPanels::ShowMessage(const QString &text)
+{
+    bar_.showMessage(text, MessageTime);
 }
 
 void TStatusPanels::ShowFileName(const QString &name, bool saved)

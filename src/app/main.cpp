@@ -18,7 +18,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kelvorin");
-    QApplication::setApplicationDisplayName("Kelvorin");
+    QApplication::setApplicationDisplayName("Kelvorin " KELVORIN_VERSION); // ends the window titles
     QApplication::setApplicationVersion(KELVORIN_VERSION);
     QApplication::setOrganizationName("Velquire");
     QApplication::setDesktopFileName("kelvorin"); // the installed kelvorin.desktop

@@ -337,6 +337,18 @@ std::string NotDataFileMessage(const std::string &fileName)
     return "File not loaded!\n\n" + upper(fileName) + "\n" + "is not a Kelvorin 2 data file...";
 }
 
+std::string SaveErrorText(const std::filesystem::path &path, const std::string &reason)
+{
+    // The file is named once: on its own line unless the reason already names it.
+    std::string text = SaveErrorMessage;
+    const std::string name = path.string();
+    if (!name.empty() && reason.find(name) == std::string::npos)
+        text += "\n" + name;
+    if (!reason.empty())
+        text += "\n" + reason;
+    return text;
+}
+
 std::string ExportOntoRoomFileMessage(const std::string &fileName)
 {
     return "The text export was not written:\n" + fileName + "\nis the room data file itself.";
@@ -471,7 +483,7 @@ TSaveResult TRoomDocument::Save(const std::filesystem::path &path, TReadOnlyFile
         result.Detail = why;
         result.Message = SaveErrorMessage;
         saved_ = false;
-        ShowMessage(std::string(SaveErrorMessage) + "\n" + why, TMsgKind::Information);
+        ShowMessage(SaveErrorText(path, why), TMsgKind::Warning);
         return result;
     }
     result.Ok = true;
@@ -486,7 +498,7 @@ TSaveResult TRoomDocument::Save()
         TSaveResult result;
         result.Message = SaveErrorMessage;
         result.Detail = "no file name";
-        ShowMessage(std::string(SaveErrorMessage) + "\n" + result.Detail, TMsgKind::Information);
+        ShowMessage(SaveErrorText({}, result.Detail), TMsgKind::Warning);
         return result;
     }
     return Save(fileName_);
@@ -693,14 +705,18 @@ std::string TRoomDocument::ExportToFile(const std::filesystem::path &path, TRead
 
 std::filesystem::path TRoomDocument::ExportText(const std::string &programFolder, TReadOnlyFiles readOnly)
 {
+    return ExportTextTo(ExportFileName(programFolder), readOnly);
+}
+
+std::filesystem::path TRoomDocument::ExportTextTo(const std::filesystem::path &name, TReadOnlyFiles readOnly)
+{
     ensureRoom();
-    const std::filesystem::path name = ExportFileName(programFolder);
     if (IsOwnFile(name)) {
         ShowMessage(ExportOntoRoomFileMessage(name.string()), TMsgKind::Error);
         return {};
     }
     if (const std::string why = ExportToFile(name, readOnly); !why.empty()) {
-        ShowMessage(std::string(SaveErrorMessage) + "\n" + why, TMsgKind::Information);
+        ShowMessage(SaveErrorText(name, why), TMsgKind::Warning);
         return {};
     }
     ShowMessage("Data was exported to the file \n" + name.string(), TMsgKind::Information);

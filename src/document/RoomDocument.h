@@ -40,7 +40,10 @@ inline constexpr const char *KvdHeader = "!Kelvorin DataFile Version 2.0.1.2";
 inline constexpr const char *KvdLegacyHeader = "!Kelvorin DataFile Version 2.0.0.0";
 
 // Message texts.
-inline constexpr const char *SaveErrorMessage = "Error saving file"; // + "\n" and the reason
+inline constexpr const char *SaveErrorMessage = "Error saving file"; // see SaveErrorText
+// "Error saving file", then the file's name on a line of its own (left out when the reason
+// names the file already, or when there is no name), then the reason: shown as a warning.
+std::string SaveErrorText(const std::filesystem::path &path, const std::string &reason);
 // Shown (as a warning, after the file name and ": ") when a file that opened holds more after
 // the room's last field: the rest was not read.
 inline constexpr const char *ExtraDataNote = "extra data after the room was ignored";
@@ -125,7 +128,7 @@ public:
     TOpenResult Open(const std::filesystem::path &path);
     // Writes the room data file atomically: into a temporary file beside it, renamed over
     // the old file only when complete. On success the file name is remembered and the
-    // document marked saved; on failure "Error saving file" and the reason are shown, the
+    // document marked saved; on failure SaveErrorText is shown as a warning, the
     // old file is whole and the document stays unsaved. A read-only file is replaced only
     // with TReadOnlyFiles::Replace (the caller has asked the user); a folder, device, FIFO
     // or socket never.
@@ -148,10 +151,12 @@ public:
     // "Export to TextFile": writes to ExportFileName(programFolder) and shows "Data was
     // exported to the file \n" + the name. Returns the name written, empty on failure: a
     // room file whose name ends in ".ini" is not overwritten by its own export
-    // (ExportOntoRoomFileMessage is shown), another failure shows "Error saving file" and
-    // the reason.
+    // (ExportOntoRoomFileMessage is shown), another failure shows SaveErrorText.
     std::filesystem::path ExportText(const std::string &programFolder,
                                      TReadOnlyFiles readOnly = TReadOnlyFiles::Refuse);
+    // The same to a file the user named.
+    std::filesystem::path ExportTextTo(const std::filesystem::path &name,
+                                       TReadOnlyFiles readOnly = TReadOnlyFiles::Refuse);
     // Whether `path` is the room's data file on disk (by identity, not by spelling).
     bool IsOwnFile(const std::filesystem::path &path) const;
 

@@ -19,7 +19,7 @@ struct TCalcSettings {
     static constexpr double FixedPlantFactorLow = 0.5, FixedPlantFactorHigh = 1.0;
     static constexpr const char *MaxItsFormat = "%d";
     static constexpr const char *ToleranceFormat = "%0.3g";
-    static constexpr const char *FixedPlantFactorFormat = "%0.1f";
+    static constexpr const char *FixedPlantFactorFormat = "%0.3g"; // 0.68 as "0.68"
     static constexpr const char *Section = "Settings";
     static constexpr const char *Notice =
         "Please be aware that if you reduce the tolerance or iteration limit, the system may not solve "

@@ -521,10 +521,15 @@ bool TGlassPath::UsesProfile(std::string_view name) const
 
 void TGlassPath::ApplyNamedProfile(std::string_view name, const TDailyProfile &profile)
 {
-    if (RefersToProfile(SHGFName, name))
+    const bool shgf = RefersToProfile(SHGFName, name);
+    const bool area = RefersToProfile(SolarAreaName, name);
+    if (shgf)
         SHGF = profile;
-    if (RefersToProfile(SolarAreaName, name))
+    if (area)
         SolarArea = profile;
+    // The pane's gain is made from both: a named profile that changed reaches the next solve.
+    if (shgf || area)
+        ComputeSolarGain();
 }
 
 void TGlassPath::ComputeSolarGain()

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBarSet>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -16,9 +18,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QValueAxis>
+#include <cmath>
 #include <filesystem>
+#include <sstream>
 
 #include "AboutBox.h"
 #include "CalcSettings.h"
@@ -26,29 +31,23 @@
 #include "Main.h"
 #include "RoomChart.h"
 #include "RoomList.h"
+#include "SessionTestKit.h"
 #include "SolveStatus.h"
 #include "engine/Node.h"
 #include "engine/Path.h"
 #include "engine/Room.h"
 #include "loads/ui/LoadForm.h"
 #include "loads/ui/ProjectStats.h"
+#include "services/DataFolders.h"
 #include "services/IniFile.h"
 #include "services/Messages.h"
 #include "services/Settings.h"
 #include "units/ui/EntryGrid.h"
 #include "units/ui/FmtEdit.h"
+#include "units/ui/SetUnitsForm.h"
+#include "units/ui/UnitsEvents.h"
 
 namespace {
-
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "kelvorin";
-    static char *argv[] = {name, nullptr};
-    // Never destroyed: the process ends with it, after the other statics are gone.
-    static QApplication *instance = new QApplication(argc, argv);
-    return *instance;
-}
 
 const QString Currency = QString(QChar(0x00A4)) + QLatin1Char(' ');
 
@@ -57,17 +56,23 @@ class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app();
+        TestApp();
         ASSERT_TRUE(dir.isValid());
         TSettingsStore::SetConfigFolder(std::filesystem::path(dir.filePath("config").toStdString()));
         form = std::make_unique<TMainForm>();
-        form->Desktop().PromptFileName = [this](bool, const QString &) { return nextFileName; };
+        form->Desktop().PromptFileName = [this](TFileKind kind, bool, const QString &start) {
+            prompts << QStringList{kind == TFileKind::TextExport ? "text" : "room", start};
+            return nextFileName;
+        };
         form->Desktop().SendMail = [this](const QString &to, const QString &subject, const QString &body,
                                           const QString &attachment) {
             mails << QStringList{to, subject, body, attachment};
             return mailResult;
         };
-        form->Desktop().OpenUrl = [this](const QUrl &url) { urls << url; };
+        form->Desktop().OpenUrl = [this](const QUrl &url) {
+            urls << url;
+            return urlOpens;
+        };
     }
     void TearDown() override
     {
@@ -89,7 +94,9 @@ protected:
     QString nextFileName;
     QList<QStringList> mails;
     QList<QUrl> urls;
-    int mailResult = 0;
+    QList<QStringList> prompts; // kind, start folder or name
+    TMailResult mailResult;
+    bool urlOpens = true;
 };
 
 } // namespace
@@ -97,7 +104,8 @@ protected:
 TEST_F(MainFormTest, StartsWithTheDefaultRoomSavedAndNotSolved)
 {
     show();
-    EXPECT_EQ(form->windowTitle().toStdString(), std::string("Kelvorin ") + KELVORIN_VERSION);
+    EXPECT_EQ(form->windowTitle().toStdString(), std::string("Untitled[*] \u2014 Kelvorin ") + KELVORIN_VERSION);
+    EXPECT_FALSE(form->isWindowModified());
     EXPECT_TRUE(form->Document().HasRoom());
     EXPECT_NE(form->Document().Room().RoomNode, nullptr);
     EXPECT_EQ(form->PanelText(0), "not solved...");
@@ -119,6 +127,7 @@ TEST_F(MainFormTest, StartsWithTheDefaultRoomSavedAndNotSolved)
             for (QAction *a : menu->menu()->actions())
                 viewEntries << (a->isSeparator() ? QString("-") : a->text());
     EXPECT_EQ(viewEntries, (QStringList{"Room &Details", "Room &Heat Load Editor", "&Temperature && HeatLoad Chart", "-",
+                                        "&People Loads...", "&Lighting Loads...", "&Equipment Loads...", "-",
                                         "Network Tree &View", "Network &Graphic", "-", "Dock All &Windows"}));
     // Only the current page is shown; the others wait behind it.
     EXPECT_TRUE(form->RoomDetails()->isVisible());
@@ -152,12 +161,19 @@ TEST_F(MainFormTest, ActionsCarryTheirCaptionsAndShortcuts)
         {form->Action("ActionSolveIdeal"), "&Ideal Plant Duty", QKeySequence(Qt::Key_F9), "Solve"},
         {form->Action("ActionSend"), "Send E&mail...", QKeySequence(), "File"},
         {form->Action("ActionExportText"), "Export to &TextFile", QKeySequence(), "File"},
+        // The desktop's keys beside the program's own.
+        {form->Action("ActionNew"), "&New", QKeySequence(Qt::CTRL | Qt::Key_N), "File"},
+        {form->Action("ActionSaveAs"), "Save &As", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "File"},
+        {form->Action("ActionExit"), "&Exit", QKeySequence(Qt::CTRL | Qt::Key_Q), "File"},
+        {form->Action("ActionHelp"), "&Contents", QKeySequence(Qt::Key_F1), "Help"},
     };
     for (const auto &r : rows) {
         EXPECT_EQ(r.action->text(), QString::fromUtf8(r.caption));
         EXPECT_EQ(r.action->shortcut(), r.key) << r.caption;
         EXPECT_EQ(r.action->property("category").toString(), r.category) << r.caption;
     }
+    EXPECT_EQ(form->Action("ActionOpen")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_O)}));
 }
 
 TEST_F(MainFormTest, F9SolvesAndShowsTheLoadInPanel0)
@@ -398,9 +414,16 @@ TEST_F(MainFormTest, CloseStoresTheWindowSettingsAndRecentFile)
     nextFileName = path("kept.kvd");
     ASSERT_TRUE(form->Files().SaveAs());
     form->SolveStatus()->show();
+    form->resize(900, 640);
+    const QPoint logAt(200, 150);
+    form->SolveStatus()->move(logAt);
     ASSERT_TRUE(form->close());
     const TSettingsStore &store = TSettingsStore::Program();
     EXPECT_EQ(store.ReadInteger("Settings", "MainTab", -1), 0);
+    // The windows' placements, each in its own section.
+    EXPECT_EQ(store.ReadInteger("MainForm", "Width", -1), 900);
+    EXPECT_EQ(store.ReadInteger("MainForm", "Height", -1), 640);
+    EXPECT_TRUE(store.SectionExists("SolveStatusForm"));
     EXPECT_TRUE(store.ReadBool("Settings", "ShowStatusForm", false));
     EXPECT_EQ(store.ReadString("MRU", "0", ""), nextFileName.toStdString());
     form.reset();
@@ -411,6 +434,10 @@ TEST_F(MainFormTest, CloseStoresTheWindowSettingsAndRecentFile)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_TRUE(form->SolveStatus()->isVisible());
     EXPECT_EQ(form->Files().ReopenNames(), QStringList{nextFileName});
+    EXPECT_EQ(form->size(), QSize(900, 640));
+    // Kept, not placed again beside the main window's right edge (the window system may add
+    // its frame).
+    EXPECT_LE((form->SolveStatus()->pos() - logAt).manhattanLength(), 8) << form->SolveStatus()->x();
 }
 
 TEST_F(MainFormTest, CommandLineArgumentsJoinIntoOneFileName)
@@ -452,7 +479,10 @@ TEST_F(MainFormTest, SendEmailNeedsASavedSolvedRoom)
 
     mailResult = 1;
     form->Action("ActionSend")->trigger();
-    EXPECT_EQ(sink.texts().back(), "Error trying to send email...");
+    // The failure says what to do instead: the file to attach by hand.
+    EXPECT_EQ(sink.texts().back(), "Error trying to send email...\n\nWrite the mail in your mail program and attach "
+                                   "this file by hand:\n" +
+                                       nextFileName.toStdString());
     mailResult = 2;
     form->Action("ActionSend")->trigger();
     EXPECT_EQ(sink.texts().back(), "Email cancelled by user...");
@@ -618,7 +648,7 @@ TEST_F(MainFormTest, TreeListsNodesWithTheirPathsAndPrefersPathNames)
 
 TEST(CalcSettingsForm, ResetWriteAndLimits)
 {
-    app();
+    TestApp();
     QTemporaryDir dir;
     TSettingsStore::SetConfigFolder(std::filesystem::path(dir.filePath("config").toStdString()));
     TSettingsStore &store = TSettingsStore::Program();
@@ -631,7 +661,7 @@ TEST(CalcSettingsForm, ResetWriteAndLimits)
     odd.FixedPlantFactor = 0.9;
     odd.Scheme = TSolveScheme::Accurate;
     odd.Save(store);
-    QTimer::singleShot(0, &form, [&] {
+    WhenModal([&](QWidget *) {
         EXPECT_EQ(form.MaxItsEdit()->text(), "1200");
         EXPECT_EQ(form.ToleranceEdit()->text(), "0.001");
         EXPECT_EQ(form.FactorEdit()->text(), "0.9");
@@ -647,7 +677,7 @@ TEST(CalcSettingsForm, ResetWriteAndLimits)
     EXPECT_DOUBLE_EQ(TCalcSettings::Load(store).FixedPlantFactor, 0.9);
     EXPECT_EQ(TCalcSettings::Load(store).Scheme, TSolveScheme::Accurate); // kept through Write
 
-    QTimer::singleShot(0, &form, [&] {
+    WhenModal([&](QWidget *) {
         form.Reset();
         form.Write();
     });
@@ -684,12 +714,12 @@ TEST_F(MainFormTest, SplashSettingShowsTheAboutBoxAtStartUp)
 
 TEST(AboutBox, SplashCheckAndDetails)
 {
-    app();
+    TestApp();
     TAboutBox about;
     about.SetVersion("1.2.3");
     about.SetSupport("support@example.org", "https://example.org");
     EXPECT_TRUE(about.DetailLines().contains("Version=1.2.3"));
-    QTimer::singleShot(0, &about, [&] {
+    WhenModal([&](QWidget *) {
         EXPECT_TRUE(about.SplashCheck()->isVisible());
         about.SplashCheck()->setChecked(false);
         about.accept();
@@ -831,4 +861,267 @@ TEST_F(MainFormTest, EveryCommandButExitWaitsWhileASolveRuns)
     enabledDuringSolve.removeDuplicates();
     EXPECT_EQ(enabledDuringSolve, QStringList{"ActionExit"});
     EXPECT_TRUE(form->Action("ActionUndo")->isEnabled()) << "afterwards the history is offered again";
+}
+
+// ---- the desktop conventions and the failures a user is told about ---------------------------
+
+TEST_F(MainFormTest, TitleNamesTheFileAndCarriesTheModifiedMark)
+{
+    show();
+    const std::string program = std::string(" \u2014 Kelvorin ") + KELVORIN_VERSION;
+    EXPECT_EQ(form->windowTitle().toStdString(), "Untitled[*]" + program);
+    EXPECT_TRUE(form->windowFilePath().isEmpty());
+    TFmtEdit *height = form->RoomDetails()->findChild<TFmtEdit *>("edFloorToCeil");
+    ASSERT_NE(height, nullptr);
+    height->setText("3.1");
+    height->CommitEntry();
+    EXPECT_TRUE(form->isWindowModified());
+
+    nextFileName = path("east office.kvd");
+    form->Action("ActionSave")->trigger();
+    EXPECT_EQ(form->windowTitle().toStdString(), "east office.kvd[*]" + program);
+    EXPECT_EQ(form->windowFilePath(), nextFileName);
+    EXPECT_FALSE(form->isWindowModified());
+    EXPECT_EQ(form->statusBar()->currentMessage(), "Saved " + nextFileName);
+    // The status panels stay in sight beside the message.
+    EXPECT_TRUE(form->statusBar()->findChild<QLabel *>("Filename")->isVisible());
+
+    form->Action("ActionUndo")->trigger();
+    EXPECT_TRUE(form->isWindowModified()) << "undo leaves the saved state";
+    form->Action("ActionRedo")->trigger();
+    EXPECT_FALSE(form->isWindowModified()) << "redo comes back to it";
+}
+
+TEST_F(MainFormTest, ChartIsOutOfDateFromAnEditToTheNextSolve)
+{
+    show();
+    TRoomChartForm *chart = form->RoomChart();
+    EXPECT_TRUE(chart->IsOutOfDate()) << "a new room is not solved";
+    EXPECT_TRUE(chart->Chart()->title().endsWith("not solved"));
+
+    form->Action("ActionSolveIdeal")->trigger();
+    EXPECT_FALSE(chart->IsOutOfDate());
+    const TSolveResults &r = form->Document().Results();
+    const QString hour = QString("at %1:00").arg(r.DesignHour, 2, 10, QLatin1Char('0'));
+    EXPECT_TRUE(chart->Chart()->title().contains(hour)) << chart->Chart()->title().toStdString();
+    EXPECT_TRUE(form->statusBar()->findChild<QLabel *>("Status")->toolTip().contains(hour));
+    const QColor solvedColour = chart->RoomTempSeries()->pen().color();
+
+    QSignalSpy changed(&form->Session(), &TDocumentSession::changed);
+    TFmtEdit *area = form->RoomDetails()->findChild<TFmtEdit *>("edFloorArea");
+    area->setText("13");
+    area->CommitEntry();
+    EXPECT_GE(ChangesOf(changed, TDocChange::Details), 1);
+    EXPECT_TRUE(chart->IsOutOfDate());
+    EXPECT_TRUE(chart->Chart()->title().endsWith("not solved"));
+    EXPECT_NE(chart->RoomTempSeries()->pen().color(), solvedColour) << "the old results are greyed";
+    EXPECT_EQ(chart->RoomTempSeries()->count(), 25) << "and still shown";
+
+    // A change outside the history counts as well; the next solve brings the chart back.
+    form->Action("ActionSolveIdeal")->trigger();
+    EXPECT_FALSE(chart->IsOutOfDate());
+    form->RoomChanged();
+    EXPECT_TRUE(chart->IsOutOfDate());
+    form->Action("ActionSolveIdeal")->trigger();
+    EXPECT_EQ(chart->RoomTempSeries()->pen().color(), solvedColour);
+}
+
+TEST_F(MainFormTest, ChartButtonsFollowThePlantMode)
+{
+    show();
+    auto *up = form->RoomChart()->findChild<QPushButton *>("NudgeUpButton");
+    auto *down = form->RoomChart()->findChild<QPushButton *>("NudgeDownButton");
+    auto *redo = form->RoomChart()->findChild<QPushButton *>("RedoButton");
+    ASSERT_TRUE(up && down && redo);
+    EXPECT_FALSE(up->isEnabled());
+    form->Action("ActionSolveIdeal")->trigger();
+    EXPECT_TRUE(up->isEnabled());
+    EXPECT_TRUE(down->isEnabled());
+    up->click();
+    EXPECT_EQ(form->SolveStatus()->Lines().value(0), "Solve with increased cooling");
+
+    form->Action("ActionSolveNoCool")->trigger();
+    EXPECT_FALSE(up->isEnabled());
+    EXPECT_FALSE(down->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    redo->click();
+    EXPECT_EQ(form->SolveStatus()->Lines().value(0), "Solve with no mechanical cooling");
+}
+
+TEST_F(MainFormTest, MailOfANeverSavedRoomOffersToSaveFirst)
+{
+    show();
+    ASSERT_TRUE(form->Document().IsSaved()) << "a new room counts as saved once shown";
+    form->Action("ActionSolveIdeal")->trigger();
+    sink.answers = {TAnswer::Yes};
+    nextFileName = path("first.kvd");
+    form->Action("ActionSend")->trigger();
+    ASSERT_EQ(sink.questions.size(), 1u);
+    EXPECT_EQ(sink.questions[0], "File not saved.  Save now?");
+    EXPECT_TRUE(QFileInfo::exists(nextFileName));
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0][3], nextFileName);
+}
+
+TEST_F(MainFormTest, ExportOfAnUnnamedRoomAsksForTheFileName)
+{
+    show();
+    // Cancelled: nothing written anywhere.
+    form->Document().Properties.Name = "Level 2";
+    form->Action("ActionExportText")->trigger();
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts[0][0], "text");
+    EXPECT_TRUE(prompts[0][1].endsWith("/Level 2.ini")) << prompts[0][1].toStdString();
+    EXPECT_TRUE(sink.messages.empty());
+
+    nextFileName = path("chosen.ini");
+    form->Action("ActionExportText")->trigger();
+    EXPECT_TRUE(QFileInfo::exists(nextFileName));
+    EXPECT_EQ(sink.texts().back(), "Data was exported to the file \n" + nextFileName.toStdString());
+}
+
+TEST_F(MainFormTest, HelpAndMailFailuresSayWhatToDo)
+{
+    // A page that is there but that no viewer opens: the file to open by hand.
+    const QString help = QString::fromStdString(ProgramFolder()) + "Help/Kelvorin.htm";
+    const bool copied = !QFileInfo::exists(help);
+    if (copied) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(help).absolutePath()));
+        ASSERT_TRUE(QFile::copy(KV_PROGRAM_DATA_DIR "/Help/Kelvorin.htm", help));
+    }
+    urlOpens = false;
+    form->Action("ActionHelp")->trigger();
+    if (copied)
+        QFile::remove(help);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, TMsgKind::Warning);
+    EXPECT_EQ(sink.messages[0].text, "No web browser or help viewer could be started for the page\n" +
+                                         help.toStdString() + "\n\nOpen that file by hand in a web browser.");
+    // A page that is missing: the installation is to be repaired.
+    const QString manual = QString::fromStdString(ProgramFolder()) + "Manual/Manual.htm";
+    if (!QFileInfo::exists(manual)) {
+        form->Action("ActionTutorial")->trigger();
+        ASSERT_EQ(sink.messages.size(), 2u);
+        EXPECT_EQ(sink.messages[1].text.rfind("The help page is missing:\n" + manual.toStdString(), 0), 0u);
+    }
+
+    mailResult = TMailResult(TMailResult::Failed, "no mail program is set up for this desktop");
+    form->Action("ActionDirect")->trigger();
+    ASSERT_EQ(mails.size(), 1);
+    const QString attachment = mails[0][3];
+    EXPECT_TRUE(QFileInfo::exists(attachment));
+    EXPECT_EQ(sink.texts().back(), "Error trying to send email...\nno mail program is set up for this desktop.\n\n"
+                                   "Write the mail in your mail program to " +
+                                       mails[0][0].toStdString() + " and attach this file by hand:\n" +
+                                       attachment.toStdString());
+}
+
+TEST_F(MainFormTest, SaveErrorIsAWarningWithThePathAndTheReason)
+{
+    nextFileName = path("no-such-folder/room.kvd");
+    EXPECT_FALSE(form->Files().SaveAs());
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, TMsgKind::Warning);
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> out;
+        std::stringstream text(sink.messages[0].text);
+        for (std::string line; std::getline(text, line);)
+            out.push_back(line);
+        return out;
+    }();
+    ASSERT_EQ(lines.size(), 3u) << sink.messages[0].text;
+    EXPECT_EQ(lines[0], "Error saving file");
+    EXPECT_EQ(lines[1], nextFileName.toStdString());
+    EXPECT_NE(lines[2].find("No such file or directory"), std::string::npos) << lines[2];
+    EXPECT_FALSE(form->Document().IsSaved());
+}
+
+TEST_F(MainFormTest, ViewMenuOpensTheLoadEditors)
+{
+    show();
+    const struct {
+        const char *action, *editor;
+    } rows[] = {{"ActionViewPeople", "PeopleEdForm"},
+                {"ActionViewLights", "LightsEdForm"},
+                {"ActionViewEquipment", "EquipmentEdForm"}};
+    for (const auto &r : rows) {
+        QString opened;
+        WhenModal([&](QWidget *modal) {
+            opened = modal->objectName();
+            modal->close();
+        });
+        form->Action(r.action)->trigger();
+        EXPECT_EQ(opened, r.editor) << r.action;
+    }
+    EXPECT_TRUE(form->Document().IsSaved()) << "closing an editor unchanged is no edit";
+}
+
+TEST_F(MainFormTest, UnitsMenuChangesTheOpenWindows)
+{
+    show();
+    form->Action("ActionSolveIdeal")->trigger();
+    QStringList menus;
+    for (QAction *menu : form->menuBar()->actions())
+        if (menu->isVisible())
+            menus << menu->text();
+    EXPECT_TRUE(menus.contains("&Units"));
+    const double kW = form->Document().Results().DayPeak;
+    QSignalSpy announced(&UnitsEvents(), &TUnitsEvents::changed);
+
+    form->Action("ActionUnitsImperial")->trigger();
+    EXPECT_EQ(announced.count(), 1);
+    EXPECT_EQ(form->RoomChart()->TempAxis()->titleText(), "Temperature, °F");
+    EXPECT_EQ(form->RoomChart()->CoolAxis()->titleText(), "Cooling, Btu/hr");
+    const TDailyProfile t = form->Document().RoomTemperature();
+    EXPECT_NEAR(form->RoomChart()->RoomTempSeries()->at(14).y(), t[14] * 1.8 + 32, 1e-9);
+    EXPECT_TRUE(form->PanelText(0).contains(QString::number(std::round(kW * 3412.141156), 'f', 0) + " Btu/hr"))
+        << form->PanelText(0).toStdString();
+
+    form->Action("ActionUnitsSI")->trigger();
+    EXPECT_EQ(form->RoomChart()->TempAxis()->titleText(), "Temperature, °C");
+    EXPECT_EQ(form->PanelText(0).toStdString(), form->Document().Results().LoadText);
+
+    // "Customise": the window's Imperial preset, accepted.
+    WhenModal([](QWidget *modal) {
+        auto *units = qobject_cast<TSetUnitsForm *>(modal);
+        ASSERT_NE(units, nullptr);
+        units->ImperialButton()->click();
+        units->AcceptButton()->click();
+    });
+    form->Action("ActionUnitsCustomise")->trigger();
+    EXPECT_EQ(announced.count(), 3);
+    EXPECT_EQ(form->RoomChart()->TempAxis()->titleText(), "Temperature, °F");
+    form->Action("ActionUnitsSI")->trigger();
+}
+
+TEST_F(MainFormTest, MinimumSizeCutsNothingOff)
+{
+    show();
+    form->resize(form->minimumSize());
+    QCoreApplication::processEvents();
+    for (int i = 0; i < form->Pages()->count(); ++i) {
+        form->Pages()->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        QWidget *page = form->Pages()->currentWidget();
+        EXPECT_GE(page->width(), page->minimumSizeHint().width()) << form->Pages()->tabText(i).toStdString();
+        EXPECT_GE(page->height(), page->minimumSizeHint().height()) << form->Pages()->tabText(i).toStdString();
+    }
+    auto *bar = form->findChild<QToolBar *>("MainToolBar");
+    EXPECT_GE(bar->width(), bar->sizeHint().width()) << "no tool button hidden behind the extension";
+    EXPECT_GE(form->menuBar()->width(), form->menuBar()->sizeHint().width());
+    int panels = 0;
+    for (const char *name : {"Status", "Filename", "Panel2"})
+        panels += form->statusBar()->findChild<QLabel *>(name)->width();
+    EXPECT_LE(panels, form->statusBar()->width());
+}
+
+TEST(CalcSettingsForm, ShowsThePlantFactorAsStored)
+{
+    TestApp();
+    TCalcSettingsForm form;
+    form.SetValues(TCalcSettings{});
+    EXPECT_EQ(form.FactorEdit()->text(), "0.68");
+    EXPECT_EQ(form.MaxItsEdit()->toolTip(), "50 to 5000 simulated days and outer iterations");
+    EXPECT_EQ(form.ToleranceEdit()->toolTip(), "0.000001 to 0.01, in °C for temperatures and kW for loads");
+    EXPECT_TRUE(form.FactorEdit()->toolTip().startsWith("0.5 to 1:"));
 }

@@ -2,8 +2,12 @@
 // meant to show.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "DocumentFixture.h"
 #include "Examples.h"
+#include "engine/Path.h"
+#include "engine/Room.h"
 #include "services/IniFile.h"
 
 namespace {
@@ -121,4 +125,56 @@ TEST_F(DocumentTest, DamagedFilesEndInTheirMessage)
         EXPECT_EQ(d.Room().NodeCount(), 5);
         EXPECT_TRUE(d.FileName().empty());
     }
+}
+
+// The rooms shipped in examples/: three offices of one building, facing their own ways.
+TEST_F(DocumentTest, ShippedExamplesAreSizedForTheirFloorsAndPeakAtTheirOwnHours)
+{
+    struct Case {
+        const char *file;
+        double area; // m²
+        const char *roomClass;
+        int firstHour, lastHour; // where the design hour must fall
+    };
+    const Case cases[] = {
+        {"small-office.kvd", 12.0, "Office", 6, 11},        // east glass: the morning
+        {"meeting-room.kvd", 30.0, "Meeting room", 11, 14}, // south glass and people: about noon
+        {"corner-office.kvd", 24.0, "Office", 15, 18},      // west glass: the late afternoon
+    };
+    std::set<int> hours;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        TRoomDocument d;
+        StartDocument(d);
+        const TOpenResult r = d.Open(std::filesystem::path(KV_SOURCE_DIR) / "examples" / c.file);
+        ASSERT_TRUE(r.ok()) << r.Detail;
+        ASSERT_TRUE(r.Solved);
+        EXPECT_EQ(d.Room().FloorArea, c.area);
+        EXPECT_EQ(d.Loads.Details.RoomClassName(), c.roomClass);
+        // Loads a building of this size has: 4 to 16 m² a person (2 in a meeting room),
+        // 8 to 25 W/m² of lighting, and equipment below 40 W/m².
+        double people = 0; // column 2: the number of people of a row
+        for (int row = 1; row < d.Loads.People.RowCount(); ++row)
+            people += std::stod(d.Loads.People.Cell(2, row));
+        ASSERT_GT(people, 0.0);
+        EXPECT_GE(c.area / people, std::string(c.roomClass) == "Meeting room" ? 2.0 : 4.0);
+        EXPECT_LE(c.area / people, 16.0);
+        EXPECT_GE(d.Loads.Lights.Rate(), 8.0);
+        EXPECT_LE(d.Loads.Lights.Rate(), 25.0);
+        EXPECT_LT(d.Loads.Equipment.Rate(), 40.0);
+        // The façades take the shipped orientation profiles by name.
+        for (int i = 0; i < d.Room().PathCount(); ++i) {
+            if (const auto *glass = dynamic_cast<const TGlassPath *>(d.Room().Path(i))) {
+                EXPECT_NE(glass->SHGFName.find("Clear Glass"), std::string::npos) << glass->Name;
+            }
+        }
+        // The stored results are those of a solve now.
+        const int hour = d.Results().DesignHour;
+        EXPECT_TRUE(d.Solve(TPlantCommand::IdealCooling, TCalcSettings{}).Solved);
+        EXPECT_EQ(d.Results().DesignHour, hour);
+        EXPECT_GE(hour, c.firstHour);
+        EXPECT_LE(hour, c.lastHour);
+        hours.insert(hour);
+    }
+    EXPECT_EQ(hours.size(), 3u) << "each room peaks at an hour of its own";
 }

@@ -337,6 +337,9 @@ TEST(Path, NamedProfileReferences)
     EXPECT_EQ(glass.SolarArea, FillProfile(0.5));
     EXPECT_EQ(glass.SHGF, Zero);
     EXPECT_EQ(vent.Switch, FillProfile(0.25));
+    // A named solar gain reaches the pane: SHGF × 0.001 × SC × area × sunlit share (kW).
+    glass.ApplyNamedProfile("sun", FillProfile(400.0));
+    EXPECT_DOUBLE_EQ(glass.MassNode()->Heating[12], 400.0 * 0.001 * 1.0 * 2.0 * 0.5);
 }
 
 TEST(Path, IniSectionsJoinThePathAndItsNodes)

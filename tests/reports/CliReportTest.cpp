@@ -17,7 +17,7 @@ TEST(CliReport, SolvedRoomUnsolvedRoomMissingFile)
 {
     const auto dir = std::filesystem::temp_directory_path() / "kv-cli-report";
     std::filesystem::create_directories(dir);
-    const std::string solved = KV_SOURCE_DIR "/examples/corner-office-solved.kvd";
+    const std::string solved = KV_SOURCE_DIR "/examples/corner-office.kvd";
 
     const TRun detailed = RunCli(dir, {"report", solved});
     EXPECT_EQ(detailed.code, 0) << detailed.err;

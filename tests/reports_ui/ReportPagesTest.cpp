@@ -91,7 +91,7 @@ TEST_F(ReportPagesTest, PdfOfTheCornerOfficeHasAsManyPagesAsThePreview)
 {
     TRoomDocument doc;
     doc.Start(TSettingsStore::Program(), KV_COMMON_DATA_DIR "/", KV_PROGRAM_DATA_DIR "/");
-    ASSERT_TRUE(doc.Open(KV_SOURCE_DIR "/examples/corner-office-solved.kvd").ok());
+    ASSERT_TRUE(doc.Open(KV_SOURCE_DIR "/examples/corner-office.kvd").ok());
     ASSERT_TRUE(doc.IsSolved());
     for (const TRoomReportKind kind : {TRoomReportKind::Detailed, TRoomReportKind::Executive}) {
         const TReportJob job = RoomReportJob(doc, kind);
@@ -126,7 +126,7 @@ TEST_F(ReportPagesTest, HeadlessReportExitCodes)
 {
     InitDataFolders("Kelvorin");
     TReportSettings{}.Save(TSettingsStore::Program()); // whatever an earlier test stored
-    const QString solved = QStringLiteral(KV_SOURCE_DIR "/examples/corner-office-solved.kvd");
+    const QString solved = QStringLiteral(KV_SOURCE_DIR "/examples/corner-office.kvd");
     const QString gif = dir.filePath("r.gif");
     EXPECT_EQ(RunHeadlessReport({"--report", solved, "--gif", gif, "--executive"}), 0);
     const TRgbPicture picture = ReadGif(gif.toStdString());

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "AboutBox.h"
+#include "CalcSettings.h"
 #include "KelvorinVersion.h"
 #include "construction/StoragePathCalc.h"
 #include "construction/ui/CompositeEd.h"
@@ -21,6 +23,8 @@
 #include "construction/ui/ShadeEdit.h"
 #include "construction/ui/StoreCalcForm.h"
 #include "Main.h"
+#include "RoomList.h"
+#include "SolveStatus.h"
 #include "engine/Path.h"
 #include "engine/Room.h"
 #include "loads/ProfileLibrary.h"
@@ -76,6 +80,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kelvorin");
     QApplication::setApplicationVersion(KELVORIN_VERSION);
+    QApplication::setApplicationDisplayName("Kelvorin " KELVORIN_VERSION);
     if (argc != 2) {
         std::fprintf(stderr, "usage: kelvorin-shots OUTPUT_FOLDER\n");
         return 2;
@@ -100,6 +105,26 @@ int main(int argc, char **argv)
         settle();
         ok = writePicture(main, folder, pages[i]) && ok;
     }
+    // The chart solved (its title names the design hour), then greyed after an edit.
+    main.Action("ActionSolveIdeal")->trigger();
+    settle();
+    ok = writePicture(main, folder, "main-chart-solved") && ok;
+    main.RoomChanged();
+    settle();
+    ok = writePicture(main, folder, "main-chart-not-solved") && ok;
+    main.Pages()->setCurrentIndex(0);
+    // The smallest main window: nothing may be cut off.
+    const QSize size = main.size();
+    main.resize(main.minimumSize());
+    settle();
+    ok = writePicture(main, folder, "main-minimum") && ok;
+    main.resize(size);
+
+    ok = save(*main.findChild<TCalcSettingsForm *>(), folder, "calc-settings") && ok;
+    ok = save(*main.findChild<TAboutBox *>(), folder, "about") && ok;
+    ok = save(*main.SolveStatus(), folder, "solve-status") && ok;
+    main.ShowNetworkTree();
+    ok = save(*main.RoomList(), folder, "network-tree") && ok;
 
     // The network graphic of the default room and of an example room.
     if (QWidget *graphic = main.PageHost().View(TMainView::NetworkGraphic)) {
@@ -119,9 +144,9 @@ int main(int argc, char **argv)
     }
 
     TLoadForm &loads = *main.LoadSummary();
-    for (TLoadEdForm *editor : {static_cast<TLoadEdForm *>(loads.PeopleEditor()),
-                                static_cast<TLoadEdForm *>(loads.LightsEditor()),
-                                static_cast<TLoadEdForm *>(loads.EquipmentEditor())}) {
+    for (TLoadEdForm *editor :
+         {static_cast<TLoadEdForm *>(loads.PeopleEditor()), static_cast<TLoadEdForm *>(loads.LightsEditor()),
+          static_cast<TLoadEdForm *>(loads.EquipmentEditor())}) {
         editor->Activate();
         ok = save(*editor, folder, editor->objectName()) && ok;
         editor->reject();
