@@ -49,7 +49,8 @@ TLoadForm::TLoadForm(TDocumentSession &session, QWidget *parent)
     grid_->setFixedSize(214, 4 * 18 + 4);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setToolTip(QStringLiteral("Type a rate, or press the row's button for its editor"));
+    grid_->setToolTip(QStringLiteral("Type a rate, or double-click the row (or press its button) for its editor"));
+    grid_->SetDoubleClickRunsEditor(true);
     connect(grid_, &TEntryGrid::dataSet, this, &TLoadForm::rateEntered);
     connect(grid_, &TEntryGrid::propertyEditorClicked, this, &TLoadForm::ExecuteEditor);
 
