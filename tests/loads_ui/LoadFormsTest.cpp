@@ -34,17 +34,7 @@
 
 namespace {
 
-struct LoadFormsTest : ::testing::Test {
-    TCapturingSink sink;
-    TDocumentSession session;
-    TRoomDocument &doc = session.Document();
-
-    void SetUp() override
-    {
-        TestApp();
-        doc.Start(TSettingsStore::Program(), KV_COMMON_DATA_DIR "/", KV_PROGRAM_DATA_DIR "/");
-        doc.NewDocument(TSettingsStore::Program());
-    }
+struct LoadFormsTest : TSessionTest {
 
     // The text typed into a row of the page's grid, committed as Enter does.
     static void typeRate(TEntryGrid &grid, int row, const QString &text)

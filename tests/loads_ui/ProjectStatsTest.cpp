@@ -31,15 +31,9 @@
 
 namespace {
 
-struct ProjectStatsTest : ::testing::Test {
-    TCapturingSink sink;
-    TDocumentSession session;
-    TRoomDocument &doc = session.Document();
+struct ProjectStatsTest : TSessionTest {
     ProjectStatsTest()
     {
-        TestApp();
-        doc.Start(TSettingsStore::Program(), KV_COMMON_DATA_DIR "/", KV_PROGRAM_DATA_DIR "/");
-        doc.NewDocument(TSettingsStore::Program());
         // Earlier rooms of this process seed the settings of a new one: fix what is read.
         TRoom &room = doc.Room();
         room.FloorArea = 450;

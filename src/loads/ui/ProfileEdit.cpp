@@ -32,6 +32,7 @@
 #include "units/ui/EntryNavigation.h"
 #include "units/ui/EntryNotice.h"
 #include "units/ui/FormatCellEdit.h"
+#include "units/ui/WindowGeometry.h"
 
 namespace {
 constexpr int HourColumn = TProfileValuesModel::HourColumn;
@@ -84,6 +85,7 @@ TProfileEdForm::TProfileEdForm(QWidget *parent) : QDialog(parent)
     setObjectName("ProfileEdForm");
     setWindowTitle(QStringLiteral("Profile Editor"));
     resize(700, 560);
+    TrackPlacement(*this);
 
     // ---- the hour and value grid ----
     values_ = new TProfileValuesModel(model_, this);
