@@ -115,14 +115,15 @@ struct TLoadTable::State {
 const std::vector<std::string> &TLoadTable::ColumnSpecs(TLoadKind kind)
 {
     // Every number column holds what a building can have: no negative count, heat or air;
-    // hours 0..23. A "Custom" row carries the whole rate of the room as one item, so the heat
-    // columns reach to the largest rate on the largest floor area.
+    // hours 0..23; up to 1000 l/s of fresh air a person and a million lumens a fitting. A
+    // "Custom" row carries the whole rate of the room as one item, so the heat columns reach
+    // to the largest rate on the largest floor area.
     static const std::vector<std::string> people = {
         "#;;;", "Activity; %S; ", "Qty; %d;; ;0;100000", "Qs;%d; W; ;0;1e9", "Qt; %d; W; ;0;1e9",
-        "Air; %0.1f; l/s; ;0;1e9", "In; %d;; ;0;23", "Out; %d;; ;0;23"};
+        "Air; %0.1f; l/s; ;0;1000", "In; %d;; ;0;23", "Out; %d;; ;0;23"};
     static const std::vector<std::string> lights = {"#;;;", "Fitting; %S; ", "Qty; %d;; ;0;100000",
                                                     "Heat; %d; W; ;0;1e9", "On; %d;; ;0;23", "Off; %d;; ;0;23",
-                                                    "Lum; %0.0f; lm; ;0;1e9"};
+                                                    "Lum; %0.0f; lm; ;0;1e6"};
     static const std::vector<std::string> equipment = {"#;;;", "Description; %S; ", "Qty; %d;; ;0;100000",
                                                        "Sensible;%d; W; ;0;1e9", "Total; %d; W; ;0;1e9",
                                                        "On; %d;; ;0;23", "Off; %d;; ;0;23"};

@@ -16,6 +16,7 @@
 #include <QValueAxis>
 
 #include <cmath>
+#include <filesystem>
 
 #include "SessionTestKit.h"
 #include "WidgetTestApp.h"
@@ -26,7 +27,9 @@
 #include "loads/ui/LoadForm.h"
 #include "loads/ui/LoadTableModel.h"
 #include "loads/ui/ProfileView.h"
+#include "services/DataFolders.h"
 #include "services/Format.h"
+#include "services/IniFile.h"
 #include "services/Messages.h"
 #include "services/Settings.h"
 #include "units/ui/EntryGrid.h"
@@ -268,6 +271,38 @@ TEST_F(LoadFormsTest, RateOverItemsAsksAndNoLeavesTheTable)
     EXPECT_EQ(equipment.Cell(1, 1), "Custom");
     EXPECT_EQ(ed.RateEdit()->text(), "55.0");
     ed.CancelEdits();
+}
+
+TEST_F(LoadFormsTest, DefaultGoesToTheUserFolderAndResetReadsItFirst)
+{
+    TLoadForm form(session);
+    TPeopleEdForm &ed = *form.PeopleEditor();
+    ed.Activate();
+    TLoadTable &people = doc.Loads.People;
+    ASSERT_NE(UserFolder(), ProgramFolder());
+    const std::string shipped = ProgramFolder() + people.DefaultFileName();
+    std::string shippedBefore, shippedAfter;
+    const bool hadShipped = ReadWholeFile(shipped, shippedBefore);
+
+    ed.EntryField(&TLoadEntry::Quantity)->setText("7");
+    ASSERT_TRUE(ed.AddItem());
+    const auto kept = cells(people);
+    ASSERT_TRUE(ed.SaveDefault());
+    std::string user;
+    ASSERT_TRUE(ReadWholeFile(UserCopyPath(people.DefaultFileName()), user));
+    EXPECT_EQ(user.rfind("3;8", 0), 0u) << user;
+    EXPECT_EQ(ReadWholeFile(shipped, shippedAfter), hadShipped);
+    EXPECT_EQ(shippedAfter, shippedBefore) << "the shipped default stays as it is";
+
+    // Reset takes the user's default, not the shipped one.
+    sink.answers = {TAnswer::Yes};
+    ed.RateEdit()->setText("40");
+    ed.RateEdit()->CommitEntry();
+    ASSERT_EQ(people.ItemCount(), 1);
+    ASSERT_TRUE(ed.ResetToDefault());
+    EXPECT_EQ(cells(people), kept);
+    ed.CancelEdits();
+    std::filesystem::remove(UserCopyPath(people.DefaultFileName()));
 }
 
 TEST_F(LoadFormsTest, EscapeAsksWhenSomethingChanged)

@@ -20,6 +20,7 @@
 #include "loads/ui/LoadEdit.h"
 #include "loads/ui/ProfileView.h"
 #include "units/ui/EntryGrid.h"
+#include "units/ui/EntryNotice.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ TLoadForm::TLoadForm(TDocumentSession &session, QWidget *parent)
     side->addWidget(label_);
     side->addWidget(profileButton_, 0, Qt::AlignLeft);
     side->addStretch();
+    // What the grid kept of a typed rate ("Limited to 0 … 200 W/m²").
+    side->addWidget(new TNoticeLine(this));
     top->addLayout(side);
     top->addStretch();
     main->addLayout(top);
