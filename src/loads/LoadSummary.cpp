@@ -12,7 +12,8 @@ TLoadSummary::TLoadSummary(TLoadTable &people, TLoadTable &lights, TLoadTable &e
     : people_(people), lights_(lights), equipment_(equipment)
 {
     // The rates a building can have (TLoadTable::MaxRate).
-    Grid.SetLines({"Property; Value; Units", "Equipment; %0.1f; W/m²; PE; 0; " + FloatToStr(TLoadTable::MaxRate(TLoadKind::Equipment)),
+    Grid.SetLines({"Property; Value; Units",
+                   "Equipment; %0.1f; W/m²; PE; 0; " + FloatToStr(TLoadTable::MaxRate(TLoadKind::Equipment)),
                    "People; %0.1f; W/m²; PE; 0; " + FloatToStr(TLoadTable::MaxRate(TLoadKind::People)),
                    "Lights; %0.1f; W/m²; PE; 0; " + FloatToStr(TLoadTable::MaxRate(TLoadKind::Lights))});
     label_ = "Internal Load: " + ProfileRangeText(TDailyProfile{});

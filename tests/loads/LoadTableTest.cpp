@@ -196,7 +196,8 @@ TEST(LoadTable, TypedRateAsksBeforeItReplacesAnItemisedTable)
         TCapturingSink sink;
         sink.answers = {TAnswer::No};
         EXPECT_FALSE(people.TypeRate("25"));
-        EXPECT_EQ(sink.questions, std::vector<std::string>{"Replace the 2 rows of the people table by one Custom row?"});
+        EXPECT_EQ(sink.questions,
+                  std::vector<std::string>{"Replace the 2 rows of the people table by one Custom row?"});
         EXPECT_EQ(rowText(people, 1) + rowText(people, 2), before);
     }
     {

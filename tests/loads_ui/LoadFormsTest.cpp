@@ -211,6 +211,15 @@ TEST_F(LoadFormsTest, AddRefusesABlankFieldAndTheTableCommandsGoThroughTheTable)
     ASSERT_EQ(people.ItemCount(), 1);
     EXPECT_EQ(people.Cell(1, 1), "Custom");
     EXPECT_EQ(people.Cell(0, 1), "1");
+    // A structural change goes back and forth as one step.
+    EXPECT_EQ(ed.UndoStack().undoText(), "Delete Row");
+    ed.UndoStack().undo();
+    EXPECT_EQ(people.ItemCount(), 2);
+    EXPECT_EQ(ed.Model()->rowCount(), 2);
+    EXPECT_EQ(people.Cell(1, 1), people.SelectedTypeName());
+    ed.UndoStack().redo();
+    EXPECT_EQ(people.ItemCount(), 1);
+    EXPECT_EQ(ed.Model()->rowCount(), 1);
     sink.answers = {TAnswer::Yes}; // discard the changes
     ed.reject();
     EXPECT_EQ(shownCount, count->text()) << "Cancel shows the fields of the opening again";

@@ -76,7 +76,10 @@ protected:
     }
     QString cell(int hour) const { return editor.ValuesModel()->index(hour, 1).data().toString(); }
     // A value typed into an hour's cell, as the cell's editor hands it to the grid.
-    void type(int hour, const QString &text) { editor.ValuesModel()->setData(editor.ValuesModel()->index(hour, 1), text); }
+    void type(int hour, const QString &text)
+    {
+        editor.ValuesModel()->setData(editor.ValuesModel()->index(hour, 1), text);
+    }
 
     TCapturingSink sink;
     TProfileEdForm &editor;

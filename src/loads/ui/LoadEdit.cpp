@@ -510,9 +510,8 @@ bool TLoadEdForm::ResetToDefault()
     commitEditing();
     bool read = false;
     // The user's own default first, else the shipped one.
-    model_->Change(QStringLiteral("Reset"), [this, &read] {
-        read = table_.LoadDefaultSummary(ProgramFilePath(table_.DefaultFileName()));
-    });
+    model_->Change(QStringLiteral("Reset"),
+                   [this, &read] { read = table_.LoadDefaultSummary(ProgramFilePath(table_.DefaultFileName())); });
     showTable();
     return read;
 }

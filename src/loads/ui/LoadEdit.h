@@ -140,7 +140,7 @@ private:
     QAction *addAction_ = nullptr;
     QAction *acceptAction_ = nullptr;
     QAction *cancelAction_ = nullptr;
-    int dragRow_ = -1;     // grid row pressed in the "#" column
+    int dragRow_ = -1; // grid row pressed in the "#" column
 };
 
 // "People": the people table of the document.

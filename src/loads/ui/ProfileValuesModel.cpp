@@ -34,8 +34,7 @@ QVariant TProfileValuesModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return index.column() == HourColumn ? QString::number(hour)
-                                            : QString::fromStdString(profile_.CellText(hour));
+        return index.column() == HourColumn ? QString::number(hour) : QString::fromStdString(profile_.CellText(hour));
     case Qt::TextAlignmentRole:
         return static_cast<int>(index.column() == HourColumn ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
     default:

@@ -17,8 +17,7 @@ TEntryNotices &EntryNotices()
     return notices;
 }
 
-namespace
-{
+namespace {
 // A field belongs to a window when the window is the field's own top-level widget.
 bool inWindow(const QWidget *field, const QWidget *any)
 {

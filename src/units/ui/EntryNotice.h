@@ -13,19 +13,18 @@
 class QStatusBar;
 class QTimer;
 
-class TEntryNotices : public QObject
-{
+class TEntryNotices : public QObject {
     Q_OBJECT
-  public:
+public:
     // Tells the listeners; `field` is the box or grid the entry was made in.
     void Tell(QWidget *field, const QString &text);
     // The last notice told (empty before the first), for the windows that show it late.
     QString Last() const { return last_; }
 
-  signals:
+signals:
     void noticed(QWidget *field, const QString &text);
 
-  private:
+private:
     QString last_;
 };
 
@@ -40,13 +39,12 @@ void ShowEntryNotices(QStatusBar &bar);
 
 // A line at the foot of a window without a status bar: shows the notices of the fields
 // inside its window for a while, then clears.
-class TNoticeLine : public QLabel
-{
+class TNoticeLine : public QLabel {
     Q_OBJECT
-  public:
+public:
     explicit TNoticeLine(QWidget *parent = nullptr);
 
-  private:
+private:
     void noticed(QWidget *field, const QString &text);
     QTimer *clear_;
 };

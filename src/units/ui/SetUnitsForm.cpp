@@ -13,8 +13,7 @@
 #include "units/ui/Setting.h"
 #include "units/ui/WindowGeometry.h"
 
-namespace
-{
+namespace {
 // The grid's column widths, kept with the unit choices.
 const TSetting<int> ColWidth0{SetUnitsSection, "ColWidth 0", 200};
 const TSetting<int> ColWidth1{SetUnitsSection, "ColWidth 1", 100};
