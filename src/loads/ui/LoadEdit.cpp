@@ -196,8 +196,11 @@ void TLoadEdForm::buildWindow()
     connect(model_, &TLoadTableModel::tableChanged, this, &TLoadEdForm::showResults);
     grid_->setColumnWidth(0, 28);
     grid_->setColumnWidth(1, 160);
+    // A number column is as wide as its caption with its unit ("Sensible, W").
+    for (int c = 2; c < model_->columnCount(); ++c)
+        grid_->setColumnWidth(c, std::max(60, grid_->horizontalHeader()->sectionSizeHint(c)));
     if (kind == TLoadKind::Lights)
-        grid_->setColumnWidth(6, 50);
+        grid_->setColumnWidth(6, std::max(50, grid_->horizontalHeader()->sectionSizeHint(6)));
     else
         grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
