@@ -175,6 +175,9 @@ public:
     int PlantMode() const { return plantMode_; }
     // Whether FixedDuty, Modulate, Reduce and Increase may run (plant modes 2 to 4).
     bool CanRefineCooling() const { return plantMode_ >= 2 && plantMode_ <= 4; }
+    // Puts back the plant mode a room had (undo of an edit replaces the room but not the
+    // user's choice of plant).
+    void SetPlantMode(int mode) { plantMode_ = mode; }
 
     // ---- solving ------------------------------------------------------------------------
     // Puts the internal gains of the load tables into the room (room node's Heating).

@@ -6,12 +6,16 @@
 #include "engine/Room.h"
 #include "loads/LoadTable.h"
 #include "loads/RoomDetails.h"
+#include "services/FloatToStr.h"
 
 TLoadSummary::TLoadSummary(TLoadTable &people, TLoadTable &lights, TLoadTable &equipment)
     : people_(people), lights_(lights), equipment_(equipment)
 {
-    Grid.SetLines({"Property; Value; Units", "Equipment; %0.1f; W/m²; PE; 0; 0", "People; %0.1f; W/m²; PE; 0; 0",
-                   "Lights; %0.1f; W/m²; PE; 0; 0"});
+    // The rates a building can have (TLoadTable::MaxRate).
+    Grid.SetLines({"Property; Value; Units",
+                   "Equipment; %0.1f; W/m²; PE; 0; " + FloatToStr(TLoadTable::MaxRate(TLoadKind::Equipment)),
+                   "People; %0.1f; W/m²; PE; 0; " + FloatToStr(TLoadTable::MaxRate(TLoadKind::People)),
+                   "Lights; %0.1f; W/m²; PE; 0; " + FloatToStr(TLoadTable::MaxRate(TLoadKind::Lights))});
     label_ = "Internal Load: " + ProfileRangeText(TDailyProfile{});
 }
 

@@ -1,6 +1,7 @@
 #include "loads/LoadTable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 
@@ -113,14 +114,19 @@ struct TLoadTable::State {
 
 const std::vector<std::string> &TLoadTable::ColumnSpecs(TLoadKind kind)
 {
+    // Every number column holds what a building can have: no negative count, heat or air;
+    // hours 0..23; up to 1000 l/s of fresh air a person and a million lumens a fitting. A
+    // "Custom" row carries the whole rate of the room as one item, so the heat columns reach
+    // to the largest rate on the largest floor area.
     static const std::vector<std::string> people = {
-        "#;;;", "Activity; %S; ", "Qty; %d;; ;0;0", "Qs;%d;; ;0;0", "Qt; %d;; ;0;0", "Air; %0.1f;; ;0;0",
-        "In; %d;; ;0;23", "Out; %d;; ;0;23"};
-    static const std::vector<std::string> lights = {"#;;;", "Fitting; %S; ", "Qty; %d;; ;0;0", "Heat; %d;; ;0;0",
-                                                    "On; %d;; ;0;23", "Off; %d;; ;0;23", "Lum; %0.0f;; ;0;0"};
-    static const std::vector<std::string> equipment = {"#;;;", "Description; %S; ", "Qty; %d;; ;0;0",
-                                                       "Sensible;%d;; ;0;0", "Total; %d;; ;0;0", "On; %d;; ;0;23",
-                                                       "Off; %d;; ;0;23"};
+        "#;;;", "Activity; %S; ", "Qty; %d;; ;0;100000", "Qs;%d; W; ;0;1e9", "Qt; %d; W; ;0;1e9",
+        "Air; %0.1f; l/s; ;0;1000", "In; %d;; ;0;23", "Out; %d;; ;0;23"};
+    static const std::vector<std::string> lights = {"#;;;", "Fitting; %S; ", "Qty; %d;; ;0;100000",
+                                                    "Heat; %d; W; ;0;1e9", "On; %d;; ;0;23", "Off; %d;; ;0;23",
+                                                    "Lum; %0.0f; lm; ;0;1e6"};
+    static const std::vector<std::string> equipment = {"#;;;", "Description; %S; ", "Qty; %d;; ;0;100000",
+                                                       "Sensible;%d; W; ;0;1e9", "Total; %d; W; ;0;1e9",
+                                                       "On; %d;; ;0;23", "Off; %d;; ;0;23"};
     switch (kind) {
     case TLoadKind::People:
         return people;
@@ -143,6 +149,7 @@ TLoadTable::TLoadTable(TLoadKind kind) : kind_(kind), colCount_(StandardColCount
     for (const std::string &spec : ColumnSpecs(kind)) {
         TRowDef row = ParseRowLine(spec);
         captions_.push_back(row.Caption);
+        units_.push_back(row.Units);
         fields_.push_back(std::move(row.Field));
     }
     switch (kind) {
@@ -272,6 +279,47 @@ void TLoadTable::SetCell(int col, int row, std::string_view text)
     Recalculate();
 }
 
+TEntryResult TLoadTable::EnterCell(int col, int row, std::string_view typed)
+{
+    TEntryResult result;
+    if (col < 0 || col >= colCount_ || row < 1 || row >= RowCount())
+        return result;
+    const TField *field = col < static_cast<int>(fields_.size()) ? fields_[static_cast<std::size_t>(col)].get() : nullptr;
+    std::string text = Cell(col, row);
+    if (field)
+        result = TakeFieldEntry(*field, text, typed, Units(col));
+    else
+        text = std::string(typed);
+    // The total heat of an item is never below its sensible heat: the value typed is held
+    // to the other one.
+    if (kind_ != TLoadKind::Lights && result.Outcome != TEntryOutcome::Empty &&
+        result.Outcome != TEntryOutcome::Refused) {
+        const int sensibleCol = kind_ == TLoadKind::People ? pcQs : ecSensible;
+        const int totalCol = kind_ == TLoadKind::People ? pcQt : ecTotal;
+        const std::optional<double> v = ParseNumberText(text);
+        if (v && col == totalCol && *v < num(sensibleCol, row)) {
+            text = Cell(sensibleCol, row);
+            result = {TEntryOutcome::Limited, "Limited to the sensible heat, " + text + " W"};
+        } else if (v && col == sensibleCol && !Cell(totalCol, row).empty() && *v > num(totalCol, row)) {
+            text = Cell(totalCol, row);
+            result = {TEntryOutcome::Limited, "Limited to the total heat, " + text + " W"};
+        }
+    }
+    cellRef(col, row) = text;
+    Recalculate();
+    return result;
+}
+
+const TField *TLoadTable::ColumnField(int col) const
+{
+    return col >= 0 && col < static_cast<int>(fields_.size()) ? fields_[static_cast<std::size_t>(col)].get() : nullptr;
+}
+
+std::string TLoadTable::Units(int col) const
+{
+    return col >= 0 && col < static_cast<int>(units_.size()) ? units_[static_cast<std::size_t>(col)] : std::string();
+}
+
 double TLoadTable::num(int col, int row) const
 {
     const std::string &text = Cell(col, row);
@@ -315,9 +363,19 @@ bool TLoadTable::AddItem()
     bool blank = typeName.empty();
     for (const std::string *s : needed)
         blank = blank || s->empty();
-    if (blank) {
+    // A quantity of nothing adds nothing: as blank as an empty field.
+    const std::optional<double> quantity = ParseNumberText(Entry.Quantity);
+    if (blank || !quantity || !(*quantity > 0.0)) {
         ShowMessage(BlankFieldMessage);
         return false;
+    }
+    if (kind_ != TLoadKind::Lights) {
+        const double sensible = ParseNumberText(Entry.Sensible).value_or(0.0);
+        const double total = ParseNumberText(Entry.Total).value_or(0.0);
+        if (total < sensible) {
+            ShowMessage(TotalBelowSensibleMessage);
+            return false;
+        }
     }
     SelectedRow = std::clamp(SelectedRow, 1, ItemCount());
     if (!Cell(1, SelectedRow).empty()) {
@@ -448,26 +506,55 @@ std::string TLoadTable::RateText() const { return rate1(Rate()); }
 std::string TLoadTable::SensibleRateText() const { return rate1(SensibleRate()); }
 std::string TLoadTable::FreshAirflowText() const { return rate1(FreshAirSum); }
 
+bool TLoadTable::LightLevelKnown() const
+{
+    if (kind_ != TLoadKind::Lights)
+        return false;
+    for (int r = 1; r < RowCount(); ++r) {
+        if (Cell(lcFitting, r).empty())
+            continue;
+        if (Cell(lcFitting, r) == CustomItemName || Cell(lcLum, r).empty())
+            return false;
+    }
+    return true;
+}
+
 std::string TLoadTable::LightLevelText() const
 {
+    if (!LightLevelKnown())
+        return LightLevelUnknownText;
     return Format("%0.0f Lumens/m²", FloorArea > 0.0 ? LightOutputSum / FloorArea : 0.0);
 }
 
 // ---- the rate typed in ----------------------------------------------------------------
 
+double TLoadTable::MaxRate(TLoadKind kind)
+{
+    switch (kind) {
+    case TLoadKind::People:
+        return 500.0; // a standing crowd: 3 people a square metre
+    case TLoadKind::Lights:
+        return 200.0; // a studio's lighting
+    case TLoadKind::Equipment:
+        break;
+    }
+    return 3000.0; // a data hall
+}
+
 void TLoadTable::SetCustomRate(double rate)
 {
+    rate = std::clamp(rate, 0.0, MaxRate(kind_));
     const double area = FloorArea;
     const double ra = rate * area;
-    std::vector<std::string> values = {"1", "Custom", "1"};
+    std::vector<std::string> values = {"1", CustomItemName, "1"};
     switch (kind_) {
     case TLoadKind::People:
         values.insert(values.end(), {FloatToStr(0.5 * ra), FloatToStr(ra), FormatFixed(FreshAirPerPerson, 1),
                                      Entry.On, Entry.Off});
         break;
     case TLoadKind::Lights:
-        values.insert(values.end(),
-                      {FloatToStr(ra), Entry.On, Entry.Off, FloatToStr(area > 0.0 ? 10000.0 / area : 0.0)});
+        // A rate has no rated fitting: its light output is not known (left empty).
+        values.insert(values.end(), {FloatToStr(ra), Entry.On, Entry.Off, std::string()});
         break;
     case TLoadKind::Equipment:
         values.insert(values.end(), {FloatToStr(0.9 * ra), FloatToStr(ra), Entry.On, Entry.Off});
@@ -481,6 +568,28 @@ void TLoadTable::SetCustomRate(double rate)
     Recalculate();
 }
 
+int TLoadTable::ItemisedRows() const
+{
+    int items = 0, custom = 0;
+    for (int r = 1; r < RowCount(); ++r) {
+        if (Cell(1, r).empty())
+            continue;
+        ++items;
+        custom += Cell(1, r) == CustomItemName ? 1 : 0;
+    }
+    return items == 1 && custom == 1 ? 0 : items;
+}
+
+std::string TLoadTable::ReplaceQuestion() const
+{
+    const int n = ItemisedRows();
+    std::string table = Caption();
+    for (char &c : table)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string rows = n == 1 ? "the row" : "the " + std::to_string(n) + " rows";
+    return "Replace " + rows + " of the " + table + " table by one " + CustomItemName + " row?";
+}
+
 bool TLoadTable::TypeRate(std::string_view text)
 {
     const std::optional<double> typed = ParseNumberText(text);
@@ -488,6 +597,8 @@ bool TLoadTable::TypeRate(std::string_view text)
         return false;
     const double shown = ParseNumberText(RateText()).value_or(0.0);
     if (std::fabs(*typed - shown) <= 0.01)
+        return false;
+    if (ItemisedRows() > 0 && AskUser(ReplaceQuestion(), TQuestion::YesNo, TAnswer::No) != TAnswer::Yes)
         return false;
     SetCustomRate(*typed);
     return true;

@@ -45,8 +45,16 @@ struct TLoadEntry {
     std::string Off;      // hour 0..23
 };
 
-// "Can't add blank field..."
+// "Can't add blank field..." (also for a quantity of 0).
 inline constexpr const char *BlankFieldMessage = "Can't add blank field...";
+// Add with a total heat below the sensible heat.
+inline constexpr const char *TotalBelowSensibleMessage = "The total heat can't be less than the sensible heat";
+// The name of the one row a typed rate makes.
+inline constexpr const char *CustomItemName = "Custom";
+// The light level of a lighting table with a row that has no rated fitting.
+inline constexpr const char *LightLevelUnknownText = "Light level not known";
+
+struct TEntryResult;
 // The warning for a change of more than 25 % in the floor area.
 extern const char *const FloorAreaWarning;
 
@@ -74,6 +82,15 @@ public:
     // Puts a text into an item cell through the column's conversion (a number column that
     // cannot read it holds "0"), then runs Recalculate. Ignored outside the item rows.
     void SetCell(int col, int row, std::string_view text);
+    // A value typed into an item cell: an empty text or one that is no number keeps the
+    // cell; a number is held to the column's range, and a total heat to no less than the
+    // row's sensible heat (a sensible heat to no more than its total). Runs Recalculate.
+    // The result says what the user is told.
+    TEntryResult EnterCell(int col, int row, std::string_view typed);
+    // The unit of a column ("W", "l/s", "lm"; "" for none).
+    std::string Units(int col) const;
+    // The field of a column (its format and range); nullptr outside the standard columns.
+    const TField *ColumnField(int col) const;
     // The table as it is printed: heading row and item rows.
     TReportGrid ReportGrid() const;
     // One empty item row.
@@ -82,8 +99,9 @@ public:
     // The row the editor has selected (1..ItemCount()).
     int SelectedRow = 1;
 
-    // Every entry field must be non-empty, else "Can't add blank field..." is shown and
-    // false returned. When the selected row already holds a type name a new row is
+    // Every entry field must be non-empty and the quantity above 0, else "Can't add blank
+    // field..." is shown and false returned; a total heat below the sensible heat is refused
+    // with TotalBelowSensibleMessage. When the selected row already holds a type name a new row is
     // appended and selected; the selected row is then filled from the entry fields, the
     // selected type and (people) the fresh air per person. Runs Recalculate.
     bool AddItem();
@@ -113,15 +131,28 @@ public:
     std::string RateText() const;         // "%0.1f"
     std::string SensibleRateText() const; // "%0.1f"
     std::string FreshAirflowText() const; // "%0.1f", l/s
-    std::string LightLevelText() const;   // "%0.0f Lumens/m²"
+    // "%0.0f Lumens/m²"; LightLevelUnknownText when a row holds no rated fitting (a
+    // "Custom" row, or a row without its light output): its light is not known.
+    std::string LightLevelText() const;
+    bool LightLevelKnown() const;
 
     // ---- the rate typed in ------------------------------------------------------------
+    // The largest rate of a kind a building can have (W/m²): people 500, lighting 200,
+    // equipment 3000. A rate is held to 0 .. this.
+    static double MaxRate(TLoadKind kind);
     // Replaces the table by one row "1", "Custom", Qty 1 with the rows' values from the
-    // rate (W/m²) and the floor area, then runs Recalculate.
+    // rate (W/m², held to its range) and the floor area, then runs Recalculate. A lighting
+    // row made so has no light output (no rated fitting).
     void SetCustomRate(double rate);
+    // The item rows a typed rate would replace: 0 when the table holds nothing or only its
+    // one "Custom" row, else the rows that hold a type.
+    int ItemisedRows() const;
+    // "Replace the 3 rows of the people table by one Custom row?"
+    std::string ReplaceQuestion() const;
     // A rate typed as text: acts as SetCustomRate only when it differs from the shown rate
-    // by more than 0.01. True when the table was replaced. A text that is no number is
-    // ignored.
+    // by more than 0.01, and, when the table holds itemised rows, only after the user said
+    // Yes to ReplaceQuestion (No leaves the table as it was). True when the table was
+    // replaced. A text that is no number is ignored.
     bool TypeRate(std::string_view text);
 
     // ---- the room ---------------------------------------------------------------------
@@ -211,6 +242,7 @@ private:
     int colCount_;
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<std::string> captions_;
+    std::vector<std::string> units_;
     std::vector<std::vector<std::string>> rows_; // rows_[row][col]
     TRoom *room_ = nullptr;
     std::unique_ptr<State> saved_;

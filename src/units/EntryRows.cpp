@@ -230,11 +230,14 @@ bool TEntryRows::IsCellEditable(int col, int r) const
 
 bool TEntryRows::CommitCell(int r, std::string text)
 {
+    lastNote_.clear();
     if (!validRow(r))
         return true;
-    const bool ok = ValidateFieldText(*Field(r), text);
-    SetCell(1, r, std::move(text));
-    return ok;
+    std::string cell = Cell(1, r);
+    const TEntryResult result = TakeFieldEntry(*Field(r), cell, text, Cell(2, r));
+    lastNote_ = result.Note;
+    SetCell(1, r, std::move(cell));
+    return result.Ok();
 }
 
 bool TEntryRows::stepChoice(int r, int delta)

@@ -69,8 +69,10 @@ class TEntryRows
     // Only column 1 of an enabled, editable row that is not an enumeration is edited in place.
     bool IsCellEditable(int col, int r) const;
     // Takes an edited value text into row r (cleaned, held to range, formatted). False when
-    // the range check corrected it (the corrected text is taken).
+    // the range check corrected it (the corrected text is taken), or when the text was
+    // empty or no number (the cell keeps its text). LastNote() says what happened.
     bool CommitCell(int r, std::string text);
+    const std::string &LastNote() const { return lastNote_; }
     // Enumeration arrows: next choice (after the last the first), previous (before the
     // first the last). False when the row is no enabled enumeration.
     bool NextChoice(int r);
@@ -92,4 +94,5 @@ class TEntryRows
     std::vector<Row> rows_;
     int colCount_ = 3;
     int unitsColumn_ = 2;
+    std::string lastNote_;
 };

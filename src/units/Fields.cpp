@@ -221,13 +221,12 @@ bool AcceptsFormatChar(std::string_view fmt, char32_t ch)
     const bool digit = ch >= U'0' && ch <= U'9';
     if (IsPairFormat(fmt))
         return digit || ch == U'-' || ch == U'.' || ch == U'/';
-    if (IsRealFormat(fmt)) {
-        if (digit || ch == U'-' || ch == U'.')
-            return true;
-        return containsAny(fmt, "gG") && (ch == U'e' || ch == U'E');
-    }
+    // An exponent is read as the user means it ("1e3" is 1000), in every number format.
+    const bool exponent = ch == U'e' || ch == U'E';
+    if (IsRealFormat(fmt))
+        return digit || ch == U'-' || ch == U'.' || exponent;
     if (IsIntegerFormat(fmt))
-        return digit || ch == U'-';
+        return digit || ch == U'-' || exponent;
     return true;
 }
 
@@ -425,6 +424,89 @@ bool ValidateFieldText(const TField &field, std::string &text)
         return false;
     }
     return ok;
+}
+
+namespace
+{
+
+// A number as a range text shows it: the field's format, trailing zeros and point dropped.
+std::string rangeNumber(const TNumField &field, double shown)
+{
+    std::string s;
+    try {
+        s = FormatShown(field, shown);
+    } catch (const std::exception &) {
+        s = FloatToStr(shown);
+    }
+    if (s.find('.') != std::string::npos && s.find_first_of("eE") == std::string::npos) {
+        while (!s.empty() && s.back() == '0')
+            s.pop_back();
+        if (!s.empty() && s.back() == '.')
+            s.pop_back();
+    }
+    return s == "-0" ? "0" : s;
+}
+
+std::string withUnits(const std::string &number, std::string_view units)
+{
+    return units.empty() ? number : number + " " + std::string(units);
+}
+
+} // namespace
+
+std::string FieldRangeText(const TNumField &field, std::string_view units)
+{
+    if (!field.HasRange())
+        return {};
+    return withUnits(rangeNumber(field, field.DisplayLo()) + " \u2026 " + rangeNumber(field, field.DisplayHi()), units);
+}
+
+TEntryResult TakeFieldEntry(const TField &field, std::string &text, std::string_view typed, std::string_view units)
+{
+    TEntryResult result;
+    const auto *num = dynamic_cast<const TNumField *>(&field);
+    if (!num) {
+        text = std::string(typed);
+        return result;
+    }
+    const std::string kept = withUnits(trim(text), units);
+    std::string blankless;
+    for (char c : typed)
+        if (c != ' ' && c != '\t')
+            blankless += c;
+    if (blankless.empty()) {
+        result.Outcome = TEntryOutcome::Empty;
+        result.Note = "Empty entry: " + kept + " kept";
+        return result;
+    }
+    std::string entry = blankless;
+    const bool ok = ValidateFieldText(field, entry);
+    // A text the cleaning cannot make a number of is refused (it comes back unchanged).
+    if (!ok && entry == blankless) {
+        result.Outcome = TEntryOutcome::Refused;
+        result.Note = "'" + std::string(typed) + "' is not a number: " + kept + " kept";
+        return result;
+    }
+    text = entry;
+    if (!ok) {
+        result.Outcome = TEntryOutcome::Limited;
+        result.Note = "Limited to " + FieldRangeText(*num, units);
+    }
+    return result;
+}
+
+std::string DecimalPointText(std::string_view typed, char decimalPoint)
+{
+    std::string s(typed);
+    if (decimalPoint != ',' || s.find(',') == std::string::npos)
+        return s;
+    std::string out;
+    for (char c : s) {
+        if (c == '.')
+            continue; // grouping of thousands
+        out += c == ',' ? '.' : c;
+    }
+    return out;
 }
 
 namespace

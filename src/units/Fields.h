@@ -29,9 +29,9 @@ bool IsPairFormat(std::string_view fmt);
 int FormatDecimals(std::string_view fmt);
 
 // Whether a typed character is accepted for the format: a pair takes "-", ".", "/" and
-// digits; an integer digits and "-"; a real digits, "-" and ".", and with a "g" format
-// also "e" and "E"; a text format anything. (A real format is tested before the integer
-// one, so "%0.1f" takes "."; a pair before both.)
+// digits; an integer digits, "-" and the exponent "e" or "E" ("1e3" is 1000); a real
+// digits, "-", "." and the exponent; a text format anything. (A real format is tested
+// before the integer one, so "%0.1f" takes "."; a pair before both.)
 bool AcceptsFormatChar(std::string_view fmt, char32_t ch);
 
 // Number-text cleaning, done before every numeric parse: blanks go; a text with "/" is
@@ -170,6 +170,38 @@ std::string SetFieldUnits(TNumField &field, std::string &cellText, TUnitsType ki
 // the range in display units and formatted again into `text`. False when the range check
 // corrected it. A field that is not numeric leaves the text alone.
 bool ValidateFieldText(const TField &field, std::string &text);
+
+// What taking a typed entry did, for the user to be told.
+enum class TEntryOutcome {
+    Taken,   // as typed (or inside the range's 0.5 % tolerance)
+    Limited, // held to the range
+    Empty,   // nothing typed: the previous value stays
+    Refused, // no number: the previous value stays
+};
+struct TEntryResult {
+    TEntryOutcome Outcome = TEntryOutcome::Taken;
+    // "" when taken; else what the user is shown, e.g. "Limited to 0 … 10000 m²",
+    // "Empty entry: 12.0 m² kept", "'abc' is not a number: 12.0 m² kept".
+    std::string Note;
+    bool Ok() const { return Outcome == TEntryOutcome::Taken; }
+};
+
+// The range of a numeric field in display units with its units text: "0 … 10000 m²" (the
+// numbers in the field's format, trailing zeros dropped); "" for a field without a range.
+std::string FieldRangeText(const TNumField &field, std::string_view units);
+
+// Takes a typed text into a field whose cell or box shows `text`: an empty or refused
+// entry leaves `text` as it is; otherwise the entry is cleaned, parsed, held to the range
+// and formatted into `text`. A field that is not numeric takes the text as typed. The
+// units text names the unit in the notes.
+TEntryResult TakeFieldEntry(const TField &field, std::string &text, std::string_view typed,
+                            std::string_view units = {});
+
+// A number typed with the decimal separator of the user's locale, in the form the number
+// cleaning reads: with a decimal comma, a text holding a "," takes "." as the grouping of
+// thousands (dropped) and "," as the decimal point. With a decimal point the text is
+// returned as it is.
+std::string DecimalPointText(std::string_view typed, char decimalPoint);
 
 // Spin buttons of a numeric row on the shown value v (display units). Up from a value below
 // the high bound: the handler's result, or with v rounded to the display format and

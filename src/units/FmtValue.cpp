@@ -121,14 +121,28 @@ void TFmtValue::show()
     }
 }
 
+std::string TFmtValue::RangeText() const
+{
+    return FieldRangeText(field_, UnitsText());
+}
+
 bool TFmtValue::Commit(const std::string &typed)
 {
+    note_.clear();
     if (IsText()) {
         textValue_ = typed;
         show();
         return true;
     }
     const TNumField &field = field_;
+    // An empty box or a text that is no number keeps the value, and says so.
+    std::string shown = text_;
+    const TEntryResult check = TakeFieldEntry(field, shown, typed, UnitsText());
+    if (check.Outcome == TEntryOutcome::Empty || check.Outcome == TEntryOutcome::Refused) {
+        note_ = check.Note;
+        show();
+        return false;
+    }
     const std::string cleaned = CleanNumberText(typed);
     const bool ranged = field.HasRange();
     bool ok = true;
@@ -159,5 +173,7 @@ bool TFmtValue::Commit(const std::string &typed)
         value_ = hold(*a);
     }
     show();
+    if (!ok)
+        note_ = "Limited to " + RangeText();
     return ok;
 }

@@ -61,9 +61,18 @@ class TFmtValue
     const std::string &Text() const { return text_; }
 
     // Takes a typed text (Enter or leaving the box): cleaned, converted, held to the range
-    // and shown again. False when the range check corrected it, or when the text was no
-    // number (the previous value and text stay).
+    // and shown again. False when the range check corrected it, or when the text was empty
+    // or no number (the previous value and text stay). Note() then says what happened.
     bool Commit(const std::string &typed);
+    // What the last Commit told the user ("" when the entry was taken as typed).
+    const std::string &Note() const { return note_; }
+
+    // The unit the range and the notes name: the displayed unit's name, or for a box
+    // without a kind the text set here ("W/person").
+    std::string UnitsText() const { return UnitsType() != utNone ? UnitsName() : unitsText_; }
+    void SetUnitsText(std::string units) { unitsText_ = std::move(units); }
+    // "0 … 10000 m²" in the displayed unit; "" without a range.
+    std::string RangeText() const;
 
   private:
     void applyUnits();
@@ -74,4 +83,6 @@ class TFmtValue
     double value2_ = 0.0;
     std::string textValue_;
     std::string text_;
+    std::string unitsText_;
+    std::string note_;
 };

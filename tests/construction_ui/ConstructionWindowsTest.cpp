@@ -27,6 +27,7 @@
 #include "engine/Path.h"
 #include "engine/Room.h"
 #include "loads/ui/ProfileEdit.h"
+#include "loads/ui/ProfileValuesModel.h"
 #include "loads/ui/SelectSection.h"
 #include "services/DataFolders.h"
 #include "services/IniFile.h"
@@ -317,8 +318,9 @@ TEST_F(ConstructionWindows, NewGlassChecksAndMakesTheGlassPath)
     WhenModal([](QWidget *modal) {
         auto *editor = qobject_cast<TProfileEdForm *>(modal);
         ASSERT_NE(editor, nullptr);
-        editor->Grid()->item(12, 1)->setText(QStringLiteral("0.5"));
-        editor->Grid()->item(13, 1)->setText(QStringLiteral("3"));
+        TProfileValuesModel *values = editor->ValuesModel();
+        values->setData(values->index(12, 1), QStringLiteral("0.5"));
+        values->setData(values->index(13, 1), QStringLiteral("3"));
         editor->AcceptProfile();
     });
     click(form, "SolarAreaButton");

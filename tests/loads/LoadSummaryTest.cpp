@@ -9,6 +9,7 @@
 #include "loads/LoadSummary.h"
 #include "loads/LoadTable.h"
 #include "loads/RoomDetails.h"
+#include "services/Messages.h"
 #include "services/ReportWriter.h"
 
 namespace {
@@ -94,7 +95,11 @@ TEST_F(SummaryFixture, DefaultLoadsAndTypedRates)
     summary.RefreshLoadSummary(*room);
     EXPECT_FALSE(summary.TypeRate(*room, lsPeople, "18"));
     EXPECT_EQ(people.Cell(1, 1), "Office work");
+    // The itemised table is replaced once the user said Yes.
+    TCapturingSink sink;
+    sink.answers = {TAnswer::Yes};
     EXPECT_TRUE(summary.TypeRate(*room, lsPeople, "25"));
+    EXPECT_EQ(sink.questions.size(), 1u);
     EXPECT_EQ(people.Cell(1, 1), "Custom");
     EXPECT_EQ(summary.Grid.Cell(1, lsPeople), "25.0");
 }

@@ -14,6 +14,7 @@
 #include "services/Messages.h"
 #include "services/ReportWriter.h"
 #include "services/Settings.h"
+#include "units/Fields.h"
 
 namespace {
 
@@ -162,7 +163,10 @@ TEST(LoadTable, CustomRatesReplaceTheTable)
     equip.SetCustomRate(10);
     EXPECT_EQ(people.RowCount(), 2);
     EXPECT_EQ(rowText(people, 1), "1|Custom|1|180|360|10.0|8|17|");
-    EXPECT_EQ(rowText(lights, 1), "1|Custom|1|400|8|17|500|");
+    // A rate has no rated fitting: no light output, and no light level to show.
+    EXPECT_EQ(rowText(lights, 1), "1|Custom|1|400|8|17||");
+    EXPECT_FALSE(lights.LightLevelKnown());
+    EXPECT_EQ(lights.LightLevelText(), "Light level not known");
     EXPECT_EQ(rowText(equip, 1), "1|Custom|1|180|200|8|17|");
     EXPECT_EQ(people.RateText(), "18.0");
     EXPECT_EQ(lights.RateText(), "20.0");
@@ -175,8 +179,77 @@ TEST(LoadTable, CustomRatesReplaceTheTable)
     EXPECT_FALSE(people.TypeRate("18.005"));
     EXPECT_FALSE(people.TypeRate("junk"));
     EXPECT_EQ(people.Cell(1, 1), "Office work");
+    TCapturingSink sink;
+    sink.answers = {TAnswer::Yes};
     EXPECT_TRUE(people.TypeRate("18.1"));
     EXPECT_EQ(people.Cell(1, 1), "Custom");
+}
+
+TEST(LoadTable, TypedRateAsksBeforeItReplacesAnItemisedTable)
+{
+    TLoadTable people(TLoadKind::People);
+    people.FloorArea = 20;
+    setRow(people, 2, {"2", "Teaching", "3", "70", "120", "10.0", "8", "17"});
+    ASSERT_EQ(people.ItemisedRows(), 2);
+    const std::string before = rowText(people, 1) + rowText(people, 2);
+    {
+        TCapturingSink sink;
+        sink.answers = {TAnswer::No};
+        EXPECT_FALSE(people.TypeRate("25"));
+        EXPECT_EQ(sink.questions,
+                  std::vector<std::string>{"Replace the 2 rows of the people table by one Custom row?"});
+        EXPECT_EQ(rowText(people, 1) + rowText(people, 2), before);
+    }
+    {
+        TCapturingSink sink;
+        sink.answers = {TAnswer::Yes};
+        EXPECT_TRUE(people.TypeRate("25"));
+        EXPECT_EQ(sink.questions.size(), 1u);
+        EXPECT_EQ(people.RowCount(), 2);
+        EXPECT_EQ(people.Cell(1, 1), "Custom");
+    }
+    {
+        // Its own Custom row is replaced without a question; a rate beyond what a building
+        // can have is held to it.
+        TCapturingSink sink;
+        EXPECT_TRUE(people.TypeRate("1400"));
+        EXPECT_TRUE(sink.questions.empty());
+        EXPECT_EQ(people.RateText(), "500.0");
+    }
+    TLoadTable lights(TLoadKind::Lights);
+    lights.FloorArea = 20;
+    setRow(lights, 1, {"1", "Tube", "4", "70", "8", "17", "5200"});
+    TCapturingSink sink;
+    sink.answers = {TAnswer::No};
+    EXPECT_FALSE(lights.TypeRate("10"));
+    EXPECT_EQ(sink.questions, std::vector<std::string>{"Replace the row of the lighting table by one Custom row?"});
+}
+
+TEST(LoadTable, TypedCellsKeepTotalNotBelowSensibleAndSayWhatWasKept)
+{
+    TLoadTable people(TLoadKind::People);
+    setRow(people, 1, {"1", "Office work", "2", "75", "130", "10.0", "8", "17"});
+    struct Case {
+        int col;
+        const char *typed;
+        const char *kept;
+        const char *note;
+    };
+    const Case cases[] = {
+        {4, "50", "75", "Limited to the sensible heat, 75 W"},
+        {3, "200", "130", "Limited to the total heat, 130 W"},
+        {3, "-20", "0", "Limited to 0 \u2026 1000000000 W"},
+        {2, "", "2", "Empty entry: 2 kept"},
+        {5, "abc", "10.0", "'abc' is not a number: 10.0 l/s kept"},
+        {4, "1e3", "1000", ""},
+    };
+    for (const Case &c : cases) {
+        const TEntryResult r = people.EnterCell(c.col, 1, c.typed);
+        EXPECT_EQ(people.Cell(c.col, 1), c.kept) << c.typed;
+        EXPECT_EQ(r.Note, c.note) << c.typed;
+        people.SetCell(3, 1, "75");
+        people.SetCell(4, 1, "130");
+    }
 }
 
 TEST(LoadTable, FloorAreaWarningAboveAQuarter)
@@ -222,6 +295,21 @@ TEST(LoadTable, AddAndDeleteItemsRenumber)
         EXPECT_EQ(sink.texts(), std::vector<std::string>{"Can't add blank field..."});
         EXPECT_EQ(rowText(equip, 1), "|||||||");
         equip.Entry = blank;
+    }
+    {
+        // A quantity of nothing is as blank as an empty field; a total below the sensible
+        // heat is refused too.
+        TCapturingSink sink;
+        const TLoadEntry entry = equip.Entry;
+        equip.Entry.Quantity = "0";
+        EXPECT_FALSE(equip.AddItem());
+        equip.Entry = entry;
+        equip.Entry.Total = "90";
+        EXPECT_FALSE(equip.AddItem());
+        EXPECT_EQ(sink.texts(), (std::vector<std::string>{"Can't add blank field...",
+                                                          "The total heat can't be less than the sensible heat"}));
+        EXPECT_EQ(rowText(equip, 1), "|||||||");
+        equip.Entry = entry;
     }
     EXPECT_TRUE(equip.AddItem()); // fills the empty row
     EXPECT_EQ(equip.RowCount(), 2);

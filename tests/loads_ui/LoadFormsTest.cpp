@@ -1,6 +1,8 @@
 // The load page and its three editors, driven as the user does, on a new default room.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+
 #include <QAction>
 #include <QBarSet>
 #include <QComboBox>
@@ -8,11 +10,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedBarSeries>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QValueAxis>
 
 #include <cmath>
+#include <filesystem>
 
 #include "SessionTestKit.h"
 #include "WidgetTestApp.h"
@@ -21,27 +25,19 @@
 #include "loads/ui/DocumentSession.h"
 #include "loads/ui/LoadEdit.h"
 #include "loads/ui/LoadForm.h"
+#include "loads/ui/LoadTableModel.h"
 #include "loads/ui/ProfileView.h"
+#include "services/DataFolders.h"
 #include "services/Format.h"
+#include "services/IniFile.h"
 #include "services/Messages.h"
 #include "services/Settings.h"
-#include "units/ui/EditGrid.h"
 #include "units/ui/EntryGrid.h"
 #include "units/ui/FmtEdit.h"
 
 namespace {
 
-struct LoadFormsTest : ::testing::Test {
-    TCapturingSink sink;
-    TDocumentSession session;
-    TRoomDocument &doc = session.Document();
-
-    void SetUp() override
-    {
-        TestApp();
-        doc.Start(TSettingsStore::Program(), KV_COMMON_DATA_DIR "/", KV_PROGRAM_DATA_DIR "/");
-        doc.NewDocument(TSettingsStore::Program());
-    }
+struct LoadFormsTest : TSessionTest {
 
     // The text typed into a row of the page's grid, committed as Enter does.
     static void typeRate(TEntryGrid &grid, int row, const QString &text)
@@ -143,7 +139,9 @@ TEST_F(LoadFormsTest, EditorOpensWithTheRatingFileAndTheRoom)
     EXPECT_EQ(ed.FittingLabel()->text().toStdString(), lights.FittingText());
     EXPECT_EQ(ed.RateEdit()->text(), "20.0");
     EXPECT_EQ(ed.FloorAreaEdit()->Value(), doc.Room().FloorArea);
-    EXPECT_EQ(ed.Grid()->CellText(1, 0), "Custom");
+    EXPECT_EQ(ed.Model()->index(0, 1).data().toString(), "Custom");
+    EXPECT_EQ(ed.LightLevelLabel()->text(), "Light level not known") << "a rate has no rated fitting";
+    EXPECT_EQ(ed.Model()->headerData(3, Qt::Horizontal).toString(), "Heat, W") << "columns name their units";
 
     // Choosing another fitting takes its rating into the heat field and the label.
     ed.TypeBox()->setCurrentIndex(0);
@@ -168,6 +166,7 @@ TEST_F(LoadFormsTest, AddRefusesABlankFieldAndTheTableCommandsGoThroughTheTable)
     ASSERT_TRUE(ShowActive(ed));
     TLoadTable &people = doc.Loads.People;
     const auto before = cells(people);
+    QAbstractItemModelTester tester(ed.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
 
     TFmtEdit *count = ed.EntryField(&TLoadEntry::Quantity);
     const QString shownCount = count->text();
@@ -184,13 +183,19 @@ TEST_F(LoadFormsTest, AddRefusesABlankFieldAndTheTableCommandsGoThroughTheTable)
     ASSERT_EQ(people.ItemCount(), 2);
     EXPECT_EQ(people.Cell(2, 2), "4");
     EXPECT_EQ(people.Cell(1, 2), people.SelectedTypeName());
-    EXPECT_EQ(ed.Grid()->DataRowCount(), 2);
+    EXPECT_EQ(ed.Model()->rowCount(), 2);
     EXPECT_EQ(ed.RateEdit()->text().toStdString(), people.RateText());
 
     // A cell typed into the grid goes through the table.
-    ed.Grid()->EnterCell(2, 1, "6");
+    ed.Model()->setData(ed.Model()->index(1, 2), "6");
     EXPECT_EQ(people.Cell(2, 2), "6");
     EXPECT_EQ(ed.RateEdit()->text().toStdString(), people.RateText());
+    // The window's own undo takes it back, and redo again.
+    ed.UndoStack().undo();
+    EXPECT_EQ(people.Cell(2, 2), "4");
+    EXPECT_EQ(ed.RateEdit()->text().toStdString(), people.RateText());
+    ed.UndoStack().redo();
+    EXPECT_EQ(people.Cell(2, 2), "6");
 
     // A row dragged up by its number is renumbered; the Delete key removes the selected row.
     QWidget *cellsView = ed.Grid()->viewport();
@@ -199,13 +204,23 @@ TEST_F(LoadFormsTest, AddRefusesABlankFieldAndTheTableCommandsGoThroughTheTable)
     EXPECT_EQ(people.Cell(1, 1), people.SelectedTypeName());
     EXPECT_EQ(people.Cell(0, 1), "1");
     EXPECT_EQ(people.Cell(1, 2), "Custom");
-    EXPECT_EQ(ed.Grid()->CellText(1, 1), "Custom");
+    EXPECT_EQ(ed.Model()->index(1, 1).data().toString(), "Custom");
     ed.Grid()->setFocus();
-    ed.Grid()->SetCurrentCell(0, 1);
+    ed.Grid()->setCurrentIndex(ed.Model()->index(0, 1));
     QTest::keyClick(ed.Grid(), Qt::Key_Delete);
     ASSERT_EQ(people.ItemCount(), 1);
     EXPECT_EQ(people.Cell(1, 1), "Custom");
     EXPECT_EQ(people.Cell(0, 1), "1");
+    // A structural change goes back and forth as one step.
+    EXPECT_EQ(ed.UndoStack().undoText(), "Delete Row");
+    ed.UndoStack().undo();
+    EXPECT_EQ(people.ItemCount(), 2);
+    EXPECT_EQ(ed.Model()->rowCount(), 2);
+    EXPECT_EQ(people.Cell(1, 1), people.SelectedTypeName());
+    ed.UndoStack().redo();
+    EXPECT_EQ(people.ItemCount(), 1);
+    EXPECT_EQ(ed.Model()->rowCount(), 1);
+    sink.answers = {TAnswer::Yes}; // discard the changes
     ed.reject();
     EXPECT_EQ(shownCount, count->text()) << "Cancel shows the fields of the opening again";
 }
@@ -226,6 +241,7 @@ TEST_F(LoadFormsTest, CancelRestoresTheTableAndTheRoomsFloorArea)
     EXPECT_EQ(doc.Room().FloorArea, area * 2);
     ASSERT_EQ(sink.texts().size(), 1u);
     EXPECT_EQ(sink.texts().back(), FloorAreaWarning);
+    sink.answers = {TAnswer::Yes}; // replace the two items by the rate
     ed.RateEdit()->setText("55");
     ed.RateEdit()->CommitEntry();
     EXPECT_EQ(equipment.ItemCount(), 1);
@@ -237,6 +253,108 @@ TEST_F(LoadFormsTest, CancelRestoresTheTableAndTheRoomsFloorArea)
     EXPECT_EQ(doc.Room().FloorArea, area);
     EXPECT_NEAR(equipment.Rate(), rate, 1e-12);
     EXPECT_EQ(ed.RateEdit()->text().toStdString(), equipment.RateText());
+}
+
+TEST_F(LoadFormsTest, RateOverItemsAsksAndNoLeavesTheTable)
+{
+    TLoadForm form(session);
+    TEquipmentEdForm &ed = *form.EquipmentEditor();
+    ed.Activate();
+    TLoadTable &equipment = doc.Loads.Equipment;
+    ASSERT_TRUE(ed.AddItem());
+    const auto items = cells(equipment);
+    const QString rate = ed.RateEdit()->text();
+
+    sink.answers = {TAnswer::No};
+    ed.RateEdit()->setText("55");
+    ed.RateEdit()->CommitEntry();
+    EXPECT_EQ(sink.questions, std::vector<std::string>{"Replace the 2 rows of the equipment table by one Custom row?"});
+    EXPECT_EQ(cells(equipment), items);
+    EXPECT_EQ(ed.RateEdit()->text(), rate) << "the rate shown is the table's again";
+    EXPECT_EQ(ed.UndoStack().count(), 1) << "only the Add";
+
+    sink.answers = {TAnswer::Yes};
+    ed.RateEdit()->setText("55");
+    ed.RateEdit()->CommitEntry();
+    EXPECT_EQ(equipment.ItemCount(), 1);
+    EXPECT_EQ(equipment.Cell(1, 1), "Custom");
+    EXPECT_EQ(ed.RateEdit()->text(), "55.0");
+    ed.CancelEdits();
+}
+
+TEST_F(LoadFormsTest, DefaultGoesToTheUserFolderAndResetReadsItFirst)
+{
+    TLoadForm form(session);
+    TPeopleEdForm &ed = *form.PeopleEditor();
+    ed.Activate();
+    TLoadTable &people = doc.Loads.People;
+    ASSERT_NE(UserFolder(), ProgramFolder());
+    const std::string shipped = ProgramFolder() + people.DefaultFileName();
+    std::string shippedBefore, shippedAfter;
+    const bool hadShipped = ReadWholeFile(shipped, shippedBefore);
+
+    ed.EntryField(&TLoadEntry::Quantity)->setText("7");
+    ASSERT_TRUE(ed.AddItem());
+    const auto kept = cells(people);
+    ASSERT_TRUE(ed.SaveDefault());
+    std::string user;
+    ASSERT_TRUE(ReadWholeFile(UserCopyPath(people.DefaultFileName()), user));
+    EXPECT_EQ(user.rfind("3;8", 0), 0u) << user;
+    EXPECT_EQ(ReadWholeFile(shipped, shippedAfter), hadShipped);
+    EXPECT_EQ(shippedAfter, shippedBefore) << "the shipped default stays as it is";
+
+    // Reset takes the user's default, not the shipped one.
+    sink.answers = {TAnswer::Yes};
+    ed.RateEdit()->setText("40");
+    ed.RateEdit()->CommitEntry();
+    ASSERT_EQ(people.ItemCount(), 1);
+    ASSERT_TRUE(ed.ResetToDefault());
+    EXPECT_EQ(cells(people), kept);
+    ed.CancelEdits();
+    std::filesystem::remove(UserCopyPath(people.DefaultFileName()));
+}
+
+TEST_F(LoadFormsTest, EscapeAsksWhenSomethingChanged)
+{
+    TLoadForm form(session);
+    TPeopleEdForm &ed = *form.PeopleEditor();
+    ed.Activate();
+    ASSERT_TRUE(ShowActive(ed));
+    // Nothing changed: Escape closes without a question.
+    QTest::keyClick(ed.Grid(), Qt::Key_Escape);
+    EXPECT_FALSE(ed.isVisible());
+    EXPECT_TRUE(sink.questions.empty());
+
+    ed.Activate();
+    ASSERT_TRUE(ShowActive(ed));
+    const auto before = cells(doc.Loads.People);
+    ASSERT_TRUE(ed.AddItem());
+    sink.answers = {TAnswer::No};
+    QTest::keyClick(ed.Grid(), Qt::Key_Escape);
+    EXPECT_EQ(sink.questions, std::vector<std::string>{"Discard the changes to the people table?"});
+    EXPECT_TRUE(ed.isVisible()) << "No keeps the window and its edits";
+    EXPECT_EQ(doc.Loads.People.ItemCount(), 2);
+
+    sink.answers = {TAnswer::Yes};
+    QTest::keyClick(ed.Grid(), Qt::Key_Escape);
+    EXPECT_FALSE(ed.isVisible());
+    EXPECT_EQ(ed.result(), QDialog::Rejected);
+    EXPECT_EQ(cells(doc.Loads.People), before);
+}
+
+TEST_F(LoadFormsTest, DoubleClickOnALoadsRowOpensItsEditor)
+{
+    TLoadForm form(session);
+    ASSERT_TRUE(ShowActive(form));
+    QString opened;
+    WhenModal([&opened](QWidget *w) {
+        opened = w->windowTitle();
+        static_cast<TLoadEdForm *>(w)->CancelEdits();
+    });
+    TEntryGrid &grid = *form.Grid();
+    const QPoint at = grid.visualRect(grid.model()->index(lsLights - 1, 0)).center();
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
+    QTRY_COMPARE(opened, QStringLiteral("Lighting"));
 }
 
 TEST_F(LoadFormsTest, AcceptedEditChangesThePageAndTheSolvedLoad)

@@ -1,6 +1,8 @@
 // The profile editor, the profile generator and the library browser (offscreen).
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -10,7 +12,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -23,11 +25,13 @@
 #include "loads/ui/AutoProfile.h"
 #include "loads/ui/ProfileChart.h"
 #include "loads/ui/ProfileEdit.h"
+#include "loads/ui/ProfileValuesModel.h"
 #include "loads/ui/SelectProfileIniItem.h"
 #include "loads/ui/SelectSection.h"
 #include "services/IniFile.h"
 #include "services/Messages.h"
 #include "services/Settings.h"
+#include "units/ui/EntryNotice.h"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +74,12 @@ protected:
         ReadWholeFile(library, text);
         return text;
     }
-    QString cell(int hour) const { return editor.Grid()->item(hour, 1)->text(); }
+    QString cell(int hour) const { return editor.ValuesModel()->index(hour, 1).data().toString(); }
+    // A value typed into an hour's cell, as the cell's editor hands it to the grid.
+    void type(int hour, const QString &text)
+    {
+        editor.ValuesModel()->setData(editor.ValuesModel()->index(hour, 1), text);
+    }
 
     TCapturingSink sink;
     TProfileEdForm &editor;
@@ -84,15 +93,16 @@ TEST_F(ProfileFormsTest, TypedCellsAreClampedAtOnceWhenTheLimitsDiffer)
     SetupProfileEdit("%0.1f", "Switch", "", true, 1.0, 0.0, pcFactor, FillProfile(0.5));
     ASSERT_TRUE(ShowActive(editor));
     EXPECT_EQ(editor.windowTitle(), "Profile Editor");
-    EXPECT_EQ(editor.Grid()->horizontalHeaderItem(1)->text(), "Switch");
-    EXPECT_EQ(editor.Grid()->item(23, 0)->text(), "23");
-    EXPECT_FALSE(editor.Grid()->item(5, 0)->flags() & Qt::ItemIsEditable) << "hours are never edited";
+    QAbstractItemModelTester tester(editor.ValuesModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(editor.ValuesModel()->headerData(1, Qt::Horizontal).toString(), "Switch");
+    EXPECT_EQ(editor.ValuesModel()->index(23, 0).data().toString(), "23");
+    EXPECT_FALSE(editor.ValuesModel()->index(5, 0).flags() & Qt::ItemIsEditable) << "hours are never edited";
     EXPECT_EQ(cell(0), "0.5");
 
     // Typed through the cell's own edit box, then taken by a command.
-    QTableWidgetItem *item = editor.Grid()->item(3, 1);
-    editor.Grid()->setCurrentItem(item);
-    editor.Grid()->editItem(item);
+    const QModelIndex item = editor.ValuesModel()->index(3, 1);
+    editor.Grid()->setCurrentIndex(item);
+    editor.Grid()->edit(item);
     auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_NE(box, nullptr);
     box->selectAll();
@@ -102,19 +112,23 @@ TEST_F(ProfileFormsTest, TypedCellsAreClampedAtOnceWhenTheLimitsDiffer)
     EXPECT_DOUBLE_EQ(editor.Model().Values[3], 1.0);
     EXPECT_DOUBLE_EQ(editor.Chart()->Profile()[3], 1.0) << "the chart follows at once";
 
-    editor.Grid()->item(4, 1)->setText("-0.25");
+    type(4, "-0.25");
     EXPECT_EQ(cell(4), "0.0");
-    editor.Grid()->item(5, 1)->setText("0.26");
+    type(5, "0.26");
     EXPECT_DOUBLE_EQ(editor.Model().Values[5], 0.26);
     EXPECT_EQ(cell(5), "0.3") << "shown in the format";
-    editor.Grid()->item(6, 1)->setText("abc");
+    type(6, "abc");
     EXPECT_EQ(cell(6), "0.5") << "a text that is no number keeps the old value";
+    EXPECT_EQ(EntryNotices().Last(), "'abc' is not a number: 0.5 kept");
+    type(7, "1e3");
+    EXPECT_EQ(cell(7), "1.0");
+    EXPECT_EQ(EntryNotices().Last(), "Limited to 0.0 \u2026 1.0") << "the limited value is told";
 
     // Both limits 0: nothing is clamped.
     SetupProfileEdit("%0.3f", "Cooling, kW", "", false, 0.0, 0.0, pcLoad, FillProfile(0.0));
-    editor.Grid()->item(0, 1)->setText("5000");
+    type(0, "5000");
     EXPECT_EQ(cell(0), "5000.000");
-    editor.Grid()->item(1, 1)->setText("-7");
+    type(1, "-7");
     EXPECT_EQ(cell(1), "-7.000");
 }
 
@@ -128,17 +142,17 @@ TEST_F(ProfileFormsTest, AcceptRefusesTheFirstValueOutsideTheLimits)
     editor.AcceptProfile();
     ASSERT_EQ(sink.texts().size(), 1u);
     EXPECT_EQ(sink.texts()[0], "Value cannot be more than 90.0");
-    EXPECT_EQ(editor.Grid()->currentRow(), 7);
+    EXPECT_EQ(editor.Grid()->currentIndex().row(), 7);
     EXPECT_TRUE(editor.isVisible()) << "the editor stays open";
 
-    editor.Grid()->item(7, 1)->setText("20"); // typing clamps, this one is inside anyway
+    type(7, "20"); // typing clamps, this one is inside anyway
     editor.AcceptProfile();
     ASSERT_EQ(sink.texts().size(), 2u);
     EXPECT_EQ(sink.texts()[1], "Value cannot be less than -60.0");
-    EXPECT_EQ(editor.Grid()->currentRow(), 15);
+    EXPECT_EQ(editor.Grid()->currentIndex().row(), 15);
     EXPECT_TRUE(editor.isVisible());
 
-    editor.Grid()->item(15, 1)->setText("-70"); // clamped to -60 as typed
+    type(15, "-70"); // clamped to -60 as typed
     EXPECT_EQ(cell(15), "-60.0");
     editor.AcceptProfile();
     EXPECT_EQ(sink.texts().size(), 2u);
@@ -164,7 +178,7 @@ TEST_F(ProfileFormsTest, ExecuteStoresANamedProfileAndReturnsTheCaption)
     WhenModal([this, names] {
         EXPECT_EQ(editor.NameBox()->count(), names);
         editor.NameBox()->setEditText("Hot Day");
-        editor.Grid()->item(14, 1)->setText("33.33");
+        type(14, "33.33");
         editor.AcceptProfile();
     });
     ASSERT_EQ(ExecuteProfileEdit(room.get(), cellText, name, profile, modified), QDialog::Accepted);

@@ -1,13 +1,15 @@
 // The room details page over a started document with a new room.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -19,21 +21,19 @@
 #include "loads/LoadTable.h"
 #include "loads/ui/DocumentSession.h"
 #include "loads/ui/ProjectStats.h"
+#include "loads/ui/TimeClockModel.h"
 #include "services/Messages.h"
 #include "services/Settings.h"
+#include "units/UnitsChoice.h"
+#include "units/ui/EntryNotice.h"
 #include "units/ui/FmtEdit.h"
+#include "units/ui/UnitsEvents.h"
 
 namespace {
 
-struct ProjectStatsTest : ::testing::Test {
-    TCapturingSink sink;
-    TDocumentSession session;
-    TRoomDocument &doc = session.Document();
+struct ProjectStatsTest : TSessionTest {
     ProjectStatsTest()
     {
-        TestApp();
-        doc.Start(TSettingsStore::Program(), KV_COMMON_DATA_DIR "/", KV_PROGRAM_DATA_DIR "/");
-        doc.NewDocument(TSettingsStore::Program());
         // Earlier rooms of this process seed the settings of a new one: fix what is read.
         TRoom &room = doc.Room();
         room.FloorArea = 450;
@@ -88,39 +88,75 @@ TEST_F(ProjectStatsTest, FieldsShowTheRoomAndHeightChangesTheInfiltration)
     doc.Loads.Details.SetTimeClock(tcOfficeHours, tcOn, 9);
     form.RefreshRoomDetails();
     EXPECT_EQ(form.edFloorArea->text(), "80.0");
-    EXPECT_EQ(form.TimeClockGrid->item(1, 1)->text(), "9");
+    EXPECT_EQ(form.TimeClockModel->index(1, 1).data().toString(), "9");
     EXPECT_TRUE(form.edProjectName->text().contains(">Tower &lt;B&gt;<"));
     EXPECT_EQ(changed.count(), 2) << "showing is no change";
+}
+
+TEST_F(ProjectStatsTest, FieldsTellWhatTheyKeptAndFollowAUnitChange)
+{
+    TProjectStatsForm form(session);
+    auto *notice = form.findChild<QLabel *>(QStringLiteral("NoticeLine"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(form.edFloorArea->toolTip().contains(QString::fromUtf8("Range 1 \u2026 999999 m\u00b2")))
+        << form.edFloorArea->toolTip().toStdString();
+
+    Enter(form.edFloorArea, "1e400");
+    EXPECT_DOUBLE_EQ(doc.Room().FloorArea, 999999.0);
+    EXPECT_EQ(notice->text(), QString::fromUtf8("Limited to 1 \u2026 999999 m\u00b2"));
+    Enter(form.edFloorArea, "");
+    EXPECT_DOUBLE_EQ(doc.Room().FloorArea, 999999.0) << "an empty box keeps the value";
+    EXPECT_EQ(notice->text(), QString::fromUtf8("Empty entry: 999999.0 m\u00b2 kept"));
+    Enter(form.edFloorArea, "1e3");
+    EXPECT_DOUBLE_EQ(doc.Room().FloorArea, 1000.0);
+
+    // The Units menu announces a change: the open page shows its values in the new units.
+    const TUnitsChoice saved = SystemUnits();
+    SystemUnits().SetImperial();
+    UnitsEvents().Announce();
+    EXPECT_EQ(form.edFloorArea->UnitsLabel()->text(), QString::fromUtf8("ft\u00b2"));
+    EXPECT_EQ(form.edFloorArea->text(), "10763.9");
+    EXPECT_DOUBLE_EQ(doc.Room().FloorArea, 1000.0) << "showing in other units changes nothing";
+    SystemUnits() = saved;
+    UnitsEvents().Announce();
+    EXPECT_EQ(form.edFloorArea->text(), "1000.0");
 }
 
 TEST_F(ProjectStatsTest, TimeClockCellsKeepTheirRules)
 {
     TProjectStatsForm form(session);
-    QTableWidget *grid = form.TimeClockGrid;
-    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Item");
-    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "Off");
-    EXPECT_EQ(grid->item(0, 0)->text(), "Plant Running Hours");
-    EXPECT_EQ(grid->item(1, 0)->text(), "Normal Office Hours");
-    EXPECT_FALSE(grid->item(0, 0)->flags() & Qt::ItemIsSelectable);
-    EXPECT_EQ(grid->item(0, 1)->text(), "6"); // a new room runs the plant 6 to 18
-    EXPECT_EQ(grid->item(0, 2)->text(), "18");
+    TTimeClockModel *clock = form.TimeClockModel;
+    QAbstractItemModelTester tester(clock, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto text = [clock](int row, int col) { return clock->index(row, col).data().toString(); };
+    EXPECT_EQ(clock->headerData(0, Qt::Horizontal).toString(), "Item");
+    EXPECT_EQ(clock->headerData(2, Qt::Horizontal).toString(), "Off");
+    EXPECT_EQ(text(0, 0), "Plant Running Hours");
+    EXPECT_EQ(text(1, 0), "Normal Office Hours");
+    EXPECT_FALSE(clock->index(0, 0).flags() & Qt::ItemIsSelectable);
+    EXPECT_EQ(text(0, 1), "6"); // a new room runs the plant 6 to 18
+    EXPECT_EQ(text(0, 2), "18");
 
     QSignalSpy changed(&session, &TDocumentSession::changed);
     const struct {
         int row, col;
         const char *typed, *shown;
         int changes;
+        const char *told;
     } cases[] = {
-        {0, 1, "20", "18", 1}, // an On above the Off becomes the Off
-        {0, 1, "18", "18", 1}, // the same hour again: no change
-        {1, 2, "5", "8", 2},   // an Off below the On becomes the On
-        {1, 2, "30", "23", 3}, // held to 23
-        {1, 2, "late", "23", 3},
+        {0, 1, "20", "18", 1, "Limited to the Off hour, 18"}, // an On above the Off becomes the Off
+        {0, 1, "18", "18", 1, ""},                            // the same hour again: no change
+        {1, 2, "5", "8", 2, "Limited to the On hour, 8"},     // an Off below the On becomes the On
+        {1, 2, "30", "23", 3, "Limited to 0 \u2026 23"},      // held to 23
+        {1, 2, "late", "23", 3, "'late' is not a number: 23 kept"},
+        {1, 2, "", "23", 3, "Empty entry: 23 kept"},
     };
+    QSignalSpy told(&EntryNotices(), &TEntryNotices::noticed);
     for (const auto &c : cases) {
-        grid->item(c.row, c.col)->setText(QString::fromLatin1(c.typed));
-        EXPECT_EQ(grid->item(c.row, c.col)->text(), c.shown) << c.typed;
+        told.clear();
+        clock->setData(clock->index(c.row, c.col), QString::fromLatin1(c.typed));
+        EXPECT_EQ(text(c.row, c.col), c.shown) << c.typed;
         EXPECT_EQ(changed.count(), c.changes) << c.typed;
+        EXPECT_EQ(told.isEmpty() ? QString() : told.back().at(1).toString(), QString::fromUtf8(c.told)) << c.typed;
     }
     EXPECT_EQ(doc.Loads.Details.TimeClock(tcPlantRunning, tcOn), 18);
     EXPECT_EQ(doc.Loads.Details.TimeClock(tcOfficeHours, tcOff), 23);
@@ -231,7 +267,7 @@ TEST_F(ProjectStatsTest, ActivationSelectsTheFirstClockCell)
     form.resize(460, 520);
     doc.Room().FloorArea = 120;
     ASSERT_TRUE(ShowActive(form));
-    EXPECT_EQ(form.TimeClockGrid->currentRow(), 0);
-    EXPECT_EQ(form.TimeClockGrid->currentColumn(), 1);
+    EXPECT_EQ(form.TimeClockGrid->currentIndex().row(), 0);
+    EXPECT_EQ(form.TimeClockGrid->currentIndex().column(), 1);
     EXPECT_EQ(form.edFloorArea->text(), "120.0");
 }

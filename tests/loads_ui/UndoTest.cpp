@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QTableWidget>
 
 #include "SessionTestKit.h"
 #include "engine/Room.h"
@@ -15,6 +14,7 @@
 #include "loads/ui/LoadForm.h"
 #include "loads/ui/ProfileEdit.h"
 #include "loads/ui/ProjectStats.h"
+#include "loads/ui/TimeClockModel.h"
 #include "units/ui/EditGrid.h"
 #include "units/ui/EntryGrid.h"
 #include "units/ui/FmtEdit.h"
@@ -86,14 +86,14 @@ TEST_F(UndoTest, SelectionsSmokingAndTimeClockUndoAndRedo)
     form.RoomClassCombo->setCurrentIndex(form.RoomClassCombo->findText("Computer room"));
     form.CBSmoking->setChecked(true);
     form.ConstrQualityCombo->setCurrentIndex(form.ConstrQualityCombo->findText("Loose"));
-    form.TimeClockGrid->item(0, 1)->setText("7");
+    form.TimeClockModel->setData(form.TimeClockModel->index(0, 1), "7");
     ASSERT_EQ(stack.count(), 4);
     EXPECT_EQ(stack.undoText(), "Time Clock");
     EXPECT_EQ(doc.Loads.Details.TimeClock(tcPlantRunning, tcOn), 7);
 
     stack.undo();
     EXPECT_EQ(doc.Loads.Details.TimeClock(tcPlantRunning, tcOn), 6);
-    EXPECT_EQ(form.TimeClockGrid->item(0, 1)->text(), "6");
+    EXPECT_EQ(form.TimeClockModel->index(0, 1).data().toString(), "6");
     stack.undo();
     EXPECT_EQ(form.ConstrQualityCombo->currentText(), "Average");
     stack.undo();
@@ -109,7 +109,7 @@ TEST_F(UndoTest, SelectionsSmokingAndTimeClockUndoAndRedo)
     EXPECT_EQ(form.RoomClassCombo->currentText(), "Computer room");
     EXPECT_TRUE(form.CBSmoking->isChecked());
     EXPECT_EQ(form.ConstrQualityCombo->currentText(), "Loose");
-    EXPECT_EQ(form.TimeClockGrid->item(0, 1)->text(), "7");
+    EXPECT_EQ(form.TimeClockModel->index(0, 1).data().toString(), "7");
 }
 
 TEST_F(UndoTest, TypingIntoOneFieldMergesUntilTheSavePoint)
@@ -151,6 +151,21 @@ TEST_F(UndoTest, UndoAndRedoMarkTheRoomNotSolved)
     ASSERT_TRUE(doc.Solve(TPlantCommand::IdealCooling, TCalcSettings{}).Solved);
     EXPECT_EQ(session.UndoStack().count(), 1) << "a solve is no command";
     session.UndoStack().redo();
+    EXPECT_FALSE(doc.IsSolved());
+}
+
+TEST_F(UndoTest, UndoAndRedoOfASnapshotKeepThePlantMode)
+{
+    TProjectStatsForm form(session);
+    ASSERT_TRUE(doc.Solve(TPlantCommand::IdealCooling, TCalcSettings{}).Solved);
+    const int mode = doc.PlantMode();
+    ASSERT_NE(mode, 1);
+    Enter(form.edFloorArea, "30"); // the tables follow: a snapshot command
+    ASSERT_EQ(session.UndoStack().count(), 1);
+    session.UndoStack().undo();
+    EXPECT_EQ(doc.PlantMode(), mode);
+    session.UndoStack().redo();
+    EXPECT_EQ(doc.PlantMode(), mode);
     EXPECT_FALSE(doc.IsSolved());
 }
 

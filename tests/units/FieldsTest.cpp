@@ -98,7 +98,8 @@ TEST(TypedCharacters, FilteredByFormatClass)
         const char *refused;
     };
     const Case cases[] = {
-        {"%0.1f/%0.1f", "0123456789-./", "eEa ,+"}, {"%d", "0123456789-", ".eEa/"}, {"%0.3f", "0123456789-.", "eE/a"},
+        // An exponent is taken in every number format: "1e3" typed is 1000, not 13.
+        {"%0.1f/%0.1f", "0123456789-./", "eEa ,+"}, {"%d", "0123456789-eE", ".a/"}, {"%0.3f", "0123456789-.eE", "/a"},
         {"%0.5g", "0123456789-.eE", "/a"},          {"%S", "aZ ./-e", ""},
     };
     for (const Case &c : cases) {
@@ -454,4 +455,71 @@ TEST(RowLanguage, HostileLinesNeverThrow)
     }
     EXPECT_NO_THROW(CleanNumberText(longText + "e" + longText));
     EXPECT_EQ(CleanNumberText("1e" + longText), "1E99");
+}
+
+// What a typed entry becomes and what the user is told, in a box and a grid cell alike.
+TEST(FieldEntry, TypedNumbersAreReadAsMeantAndTheUserIsToldWhatWasKept)
+{
+    struct Case {
+        const char *typed;
+        char decimalPoint;
+        TEntryOutcome outcome;
+        const char *text; // the cell after the entry (it showed "12.000")
+        const char *note;
+    };
+    const Case cases[] = {
+        {"1e3", '.', TEntryOutcome::Taken, "1000.000", ""},
+        {"1.5E-2", '.', TEntryOutcome::Taken, "0.015", ""},
+        {"12,5", ',', TEntryOutcome::Taken, "12.500", ""},
+        {"1.234,5", ',', TEntryOutcome::Taken, "1234.500", ""},
+        {"12.5", ',', TEntryOutcome::Taken, "12.500", ""},
+        {"1e400", '.', TEntryOutcome::Limited, "10000.000", "Limited to 0 \u2026 10000 m\u00b2"},
+        {"-5", '.', TEntryOutcome::Limited, "0.000", "Limited to 0 \u2026 10000 m\u00b2"},
+        {"", '.', TEntryOutcome::Empty, "12.000", "Empty entry: 12.000 m\u00b2 kept"},
+        {"  ", '.', TEntryOutcome::Empty, "12.000", "Empty entry: 12.000 m\u00b2 kept"},
+        {"abc", '.', TEntryOutcome::Refused, "12.000", "'abc' is not a number: 12.000 m\u00b2 kept"},
+    };
+    TNumField area;
+    area.SetFormat("%0.3f");
+    area.RangeLo = 0;
+    area.RangeHi = 10000;
+    for (const Case &c : cases) {
+        std::string text = "12.000";
+        const TEntryResult r = TakeFieldEntry(area, text, DecimalPointText(c.typed, c.decimalPoint), "m\u00b2");
+        EXPECT_EQ(r.Outcome, c.outcome) << c.typed;
+        EXPECT_EQ(text, c.text) << c.typed;
+        EXPECT_EQ(r.Note, c.note) << c.typed;
+        EXPECT_EQ(r.Ok(), r.Note.empty()) << c.typed;
+    }
+    // A decimal point locale leaves a comma alone: the number cleaning refuses it.
+    EXPECT_EQ(DecimalPointText("12,5", '.'), "12,5");
+}
+
+TEST(FmtValue, EmptyOrRefusedEntryKeepsTheValueAndLimitedOneNamesTheRange)
+{
+    TFmtValue box;
+    box.SetFormatStr("%0.1f");
+    box.SetUnitsType(utArea);
+    box.SetRange(1, 999999);
+    box.SetValue(12.0);
+    EXPECT_FALSE(box.Commit(""));
+    EXPECT_DOUBLE_EQ(box.Value(), 12.0);
+    EXPECT_EQ(box.Note(), "Empty entry: 12.0 m\u00b2 kept");
+    EXPECT_FALSE(box.Commit("abc"));
+    EXPECT_DOUBLE_EQ(box.Value(), 12.0);
+    EXPECT_EQ(box.Note(), "'abc' is not a number: 12.0 m\u00b2 kept");
+    EXPECT_FALSE(box.Commit("1e400"));
+    EXPECT_DOUBLE_EQ(box.Value(), 999999.0);
+    EXPECT_EQ(box.Note(), "Limited to 1 \u2026 999999 m\u00b2");
+    EXPECT_TRUE(box.Commit("1e3"));
+    EXPECT_DOUBLE_EQ(box.Value(), 1000.0);
+    EXPECT_EQ(box.Note(), "");
+    // The range follows the displayed unit; a box without a kind names the unit it was given.
+    box.SetUnitsValue(4); // ft²
+    EXPECT_EQ(box.RangeText(), "10.8 \u2026 10763899.7 ft\u00b2");
+    TFmtValue rate;
+    rate.SetFormatStr("%d");
+    rate.SetUnitsText("W/person");
+    rate.SetRange(0, 1000);
+    EXPECT_EQ(rate.RangeText(), "0 \u2026 1000 W/person");
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "WidgetTestApp.h"
+#include "units/ui/EntryNotice.h"
 #include "units/ui/FmtEdit.h"
 #include "units/ui/FmtEditLabel.h"
 #include "units/ui/UnitsForm.h"
@@ -130,12 +132,39 @@ TEST_F(FmtEditTest, RangeToleranceAndCleaningOnEnter)
     TFmtEdit free;
     free.SetFormatStr("%0.0f");
     const std::pair<const char *, const char *> cleaning[] = {
-        {" 1.2.3e5e2 ", "123000"}, {"--5", "-5"}, {"E3", "1000"}, {"", "0"}};
+        {" 1.2.3e5e2 ", "123000"}, {"--5", "-5"}, {"E3", "1000"}};
     for (const auto &[typed, shown] : cleaning) {
         free.setText(typed);
         EXPECT_TRUE(free.CommitEntry());
         EXPECT_EQ(free.text(), shown) << typed;
     }
+    // An emptied box keeps its value (not 0) and tells the user so.
+    QSignalSpy told(&EntryNotices(), &TEntryNotices::noticed);
+    free.setText("");
+    EXPECT_FALSE(free.CommitEntry());
+    EXPECT_EQ(free.text(), "1000");
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.at(0).at(0).value<QWidget *>(), &free);
+    EXPECT_EQ(told.at(0).at(1).toString(), "Empty entry: 1000 kept");
+}
+
+TEST_F(FmtEditTest, DecimalCommaOfTheLocaleAndTheExponentAreTyped)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TFmtEdit box;
+    box.SetFormatStr("%0.2f");
+    box.clear();
+    QTest::keyClicks(&box, "12,5");
+    EXPECT_EQ(box.text(), "12,5") << "the comma is typed";
+    EXPECT_TRUE(box.CommitEntry());
+    EXPECT_DOUBLE_EQ(box.Value(), 12.5);
+    box.clear();
+    QTest::keyClicks(&box, "1e3");
+    EXPECT_EQ(box.text(), "1e3") << "the exponent is typed, not dropped";
+    EXPECT_TRUE(box.CommitEntry());
+    EXPECT_DOUBLE_EQ(box.Value(), 1000.0);
+    QLocale::setDefault(before);
 }
 
 TEST_F(FmtEditTest, CorrectedEntryKeepsTheFocus)

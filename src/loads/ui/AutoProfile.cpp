@@ -14,12 +14,14 @@
 #include "services/Format.h"
 #include "services/Messages.h"
 #include "units/ui/EntryNavigation.h"
+#include "units/ui/WindowGeometry.h"
 
 TAutoProfileForm::TAutoProfileForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName("AutoProfileForm");
     setWindowTitle(QStringLiteral("Profile Generator"));
     resize(360, 340);
+    TrackPlacement(*this);
 
     shapes_ = new QListWidget(this);
     shapes_->setObjectName("ShapeList");

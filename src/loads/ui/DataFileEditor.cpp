@@ -10,11 +10,13 @@
 
 #include "services/IniFile.h"
 #include "services/Messages.h"
+#include "units/ui/WindowGeometry.h"
 
 TDataFileEditor::TDataFileEditor(QWidget *parent) : QDialog(parent)
 {
     setObjectName("DataFileEditor");
     resize(640, 480);
+    TrackPlacement(*this);
     edit_ = new QPlainTextEdit(this);
     edit_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     edit_->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -105,8 +105,10 @@ void TDocumentSession::RestoreSnapshot(const std::string &bytes)
 {
     const std::filesystem::path name = doc_->FileName();
     const bool saved = doc_->IsSaved();
+    const int plantMode = doc_->PlantMode(); // reading bytes starts a room at mode 1
     doc_->OpenFromBytes(bytes, name.string());
     doc_->SetFileName(name);
+    doc_->SetPlantMode(plantMode);
     doc_->MarkSaved(saved); // the stack's index decides it next
     doc_->SetSolvedStatus(false);
 }

@@ -79,7 +79,8 @@ public:
     // ---- snapshots ----------------------------------------------------------------------------
     // The document's byte form, as a snapshot command keeps it.
     std::string Snapshot() const { return doc_->SaveToBytes(); }
-    // Puts a snapshot back: the room is replaced, the file name kept, the room not solved.
+    // Puts a snapshot back: the room is replaced, the file name and the plant mode kept, the
+    // room not solved.
     void RestoreSnapshot(const std::string &bytes);
 
 signals:

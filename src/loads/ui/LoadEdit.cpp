@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,13 +25,16 @@
 #include "loads/ui/DataFileEditor.h"
 #include "loads/ui/DocCommands.h"
 #include "loads/ui/DocumentSession.h"
+#include "loads/ui/LoadTableModel.h"
 #include "loads/ui/ProfileView.h"
 #include "services/DataFolders.h"
 #include "services/Messages.h"
 #include "services/Settings.h"
-#include "units/ui/EditGrid.h"
+#include "units/Fields.h"
 #include "units/ui/EntryNavigation.h"
+#include "units/ui/EntryNotice.h"
 #include "units/ui/FmtEdit.h"
+#include "units/ui/FormatCellEdit.h"
 #include "units/ui/WindowGeometry.h"
 
 namespace {
@@ -61,10 +67,11 @@ QLabel *resultLabel(QWidget *parent)
     return l;
 }
 
-TFmtEdit *numberBox(QWidget *parent, const char *fmt, double lo, double hi)
+TFmtEdit *numberBox(QWidget *parent, const char *fmt, double lo, double hi, const QString &units)
 {
     auto *e = new TFmtEdit(parent);
     e->SetFormatStr(QString::fromLatin1(fmt));
+    e->SetUnitsText(units);
     e->SetRange(lo, hi);
     e->setMinimumWidth(70);
     e->setMaximumWidth(90);
@@ -89,6 +96,30 @@ QWidget *withUnits(QWidget *box, const QString &units)
     return w;
 }
 
+// The cells of the load table are typed in a box that lets through what the column's format
+// can show; the entry goes to the model as the user typed it (read for the locale).
+class TLoadCellDelegate : public QStyledItemDelegate {
+public:
+    TLoadCellDelegate(const TLoadTable &table, QObject *parent) : QStyledItemDelegate(parent), table_(table) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        const TField *field = table_.ColumnField(index.column());
+        return new TFormatCellEdit(field ? field->FormatStr : std::string("%S"), parent);
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<TFormatCellEdit *>(editor)->setText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<TFormatCellEdit *>(editor)->Entry());
+    }
+
+private:
+    const TLoadTable &table_;
+};
+
 } // namespace
 
 TLoadEdForm::TLoadEdForm(TDocumentSession &session, TLoadTable &table, QWidget *parent)
@@ -105,13 +136,13 @@ TLoadEdForm::TLoadEdForm(TDocumentSession &session, TLoadTable &table, QWidget *
 TFmtEdit *TLoadEdForm::addEntryField(QFormLayout *form, const QString &caption, const QString &units,
                                      std::string TLoadEntry::*member, double hi)
 {
-    TFmtEdit *e = numberBox(this, "%d", 0.0, hi);
+    TFmtEdit *e = numberBox(this, "%d", 0.0, hi, units);
+    e->setObjectName(QStringLiteral("ed") + QString(caption).remove(QLatin1Char(' ')));
+    e->SetHint(caption);
     form->addRow(caption, units.isEmpty() ? static_cast<QWidget *>(e) : withUnits(e, units));
     entry_.push_back({member, e});
-    connect(e, &TFmtEdit::valueEntered, this, [this] {
-        if (!showing_)
-            readEntry();
-    });
+    // A value is taken only when the user enters it (showing one sends nothing).
+    connect(e, &TFmtEdit::valueEntered, this, &TLoadEdForm::readEntry);
     return e;
 }
 
@@ -135,21 +166,41 @@ void TLoadEdForm::buildWindow()
     acceptAction_ = tools->addAction(QStringLiteral("Accept"));
     connect(acceptAction_, &QAction::triggered, this, &TLoadEdForm::AcceptEdits);
     cancelAction_ = tools->addAction(QStringLiteral("Cancel"));
-    connect(cancelAction_, &QAction::triggered, this, &TLoadEdForm::reject);
+    cancelAction_->setToolTip(QStringLiteral("Close without the changes"));
+    connect(cancelAction_, &QAction::triggered, this, &TLoadEdForm::CancelEdits);
     main->addWidget(tools);
 
-    // The table.
-    grid_ = new TxEditGrid(this);
-    QStringList defs;
-    const std::vector<std::string> &specs = TLoadTable::ColumnSpecs(kind);
-    for (const std::string &s : specs)
-        defs << qs(s);
-    grid_->SetFieldDefs(defs);
-    grid_->SetColEditable(0, false);
+    // The window's own undo history of the table (the session gets one command on Accept).
+    QAction *undo = undo_.createUndoAction(this, QStringLiteral("&Undo"));
+    undo->setObjectName(QStringLiteral("actUndo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction *redo = undo_.createRedoAction(this, QStringLiteral("&Redo"));
+    redo->setObjectName(QStringLiteral("actRedo"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addAction(undo);
+    addAction(redo);
+
+    // The table: a view over the load table itself.
+    model_ = new TLoadTableModel(table_, undo_, this);
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("LoadGrid"));
+    grid_->setModel(model_);
+    grid_->setItemDelegate(new TLoadCellDelegate(table_, grid_));
+    model_->SetNoticeSource(grid_);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
+    grid_->horizontalHeader()->setDefaultSectionSize(60);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    connect(model_, &TLoadTableModel::tableChanged, this, &TLoadEdForm::showResults);
     grid_->setColumnWidth(0, 28);
     grid_->setColumnWidth(1, 160);
+    // A number column is as wide as its caption with its unit ("Sensible, W").
+    for (int c = 2; c < model_->columnCount(); ++c)
+        grid_->setColumnWidth(c, std::max(60, grid_->horizontalHeader()->sectionSizeHint(c)));
     if (kind == TLoadKind::Lights)
-        grid_->setColumnWidth(6, 50);
+        grid_->setColumnWidth(6, std::max(50, grid_->horizontalHeader()->sectionSizeHint(6)));
     else
         grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -158,9 +209,8 @@ void TLoadEdForm::buildWindow()
     grid_->viewport()->installEventFilter(this);
     grid_->setToolTip(QStringLiteral("Drag a row by its number to move it"));
     connect(grid_, &QWidget::customContextMenuRequested, this, &TLoadEdForm::gridMenu);
-    connect(grid_, &TxEditGrid::dataSet, this, &TLoadEdForm::cellEntered);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (!showing_ && current.row() >= 0)
+        if (current.isValid())
             table_.SelectedRow = current.row() + 1;
     });
     main->addWidget(grid_, 1);
@@ -195,8 +245,10 @@ void TLoadEdForm::buildWindow()
         form->addRow(QString(), fittingLabel_);
     }
 
+    // What a building can have: the people of a stadium stand, a person at the heaviest work,
+    // a stage lamp, a machine.
     constexpr double MaxCount = 100000.0; // items or people in one row
-    constexpr double MaxRating = 1.0e6;   // W per item
+    const double MaxRating = kind == TLoadKind::People ? 1000.0 : kind == TLoadKind::Lights ? 10000.0 : 1.0e6;
     switch (kind) {
     case TLoadKind::People:
         addEntryField(form, QStringLiteral("Number of people"), QString(), &TLoadEntry::Quantity, MaxCount);
@@ -236,11 +288,14 @@ void TLoadEdForm::buildWindow()
     auto *resultBox =
         new QGroupBox(kind == TLoadKind::People ? QStringLiteral("Mean Rate") : QStringLiteral("Load"), this);
     auto *results = new QFormLayout(resultBox);
-    areaEdit_ = numberBox(resultBox, "%0.1f", 0.1, 999999.0);
+    areaEdit_ = numberBox(resultBox, "%0.1f", 0.1, 999999.0, QStringLiteral("m²"));
+    areaEdit_->setObjectName(QStringLiteral("edFloorArea"));
+    areaEdit_->SetHint(QStringLiteral("The room's floor area"));
     results->addRow(QStringLiteral("Floor Area"), withUnits(areaEdit_, QStringLiteral("m²")));
     connect(areaEdit_, &TFmtEdit::valueEntered, this, &TLoadEdForm::floorAreaEntered);
-    rateEdit_ = numberBox(resultBox, "%0.1f", 0.0, 0.0);
-    rateEdit_->setToolTip(QStringLiteral("Type a rate to replace the table by one custom item"));
+    rateEdit_ = numberBox(resultBox, "%0.1f", 0.0, TLoadTable::MaxRate(kind), QStringLiteral("W/m²"));
+    rateEdit_->setObjectName(QStringLiteral("edRate"));
+    rateEdit_->SetHint(QStringLiteral("Type a rate to replace the table by one custom item"));
     connect(rateEdit_, &TFmtEdit::valueEntered, this, &TLoadEdForm::rateEntered);
     const QString wm2 = QStringLiteral("W/m²");
     switch (kind) {
@@ -263,6 +318,9 @@ void TLoadEdForm::buildWindow()
     lower->addWidget(resultBox);
     lower->addStretch();
 
+    // What a field or a cell kept of an entry ("Limited to 0 … 23 hour").
+    main->addWidget(new TNoticeLine(this));
+
     resize(kind == TLoadKind::People ? 620 : 580, 460);
 }
 
@@ -283,6 +341,7 @@ void TLoadEdForm::Activate()
             peopleCount = std::to_string(static_cast<long long>(1.0 + doc_.Room().FloorArea / density));
     }
     table_.Activate(doc_.Room(), doc_.Loads.Details, peopleCount);
+    undo_.clear();
     showTypes();
     showEntry();
     showTable();
@@ -299,30 +358,14 @@ int TLoadEdForm::Execute()
 
 void TLoadEdForm::showTable()
 {
-    showing_ = true;
-    const int cols = table_.ColCount();
-    if (grid_->ColumnCount() != cols) {
-        // A table read from a file may carry more columns than its kind: shown as text.
-        QStringList defs;
-        const std::vector<std::string> &specs = TLoadTable::ColumnSpecs(table_.Kind());
-        for (int c = 0; c < cols; ++c)
-            defs << (c < static_cast<int>(specs.size()) ? qs(specs[static_cast<std::size_t>(c)])
-                                                        : QStringLiteral("%1; %S; ").arg(c));
-        grid_->SetFieldDefs(defs);
-        grid_->SetColEditable(0, false);
-    }
-    grid_->SetDataRowCount(table_.ItemCount());
-    for (int r = 1; r <= table_.ItemCount(); ++r)
-        for (int c = 0; c < cols; ++c)
-            grid_->SetCellText(c, r - 1, qs(table_.Cell(c, r)));
-    if (table_.SelectedRow >= 1 && table_.SelectedRow <= table_.ItemCount())
-        grid_->SetCurrentCell(table_.SelectedRow - 1, std::max(1, grid_->CurrentColumn()));
-    showing_ = false;
+    const int selected = table_.SelectedRow;
+    model_->Refresh();
+    if (selected >= 1 && selected <= table_.ItemCount())
+        grid_->setCurrentIndex(model_->index(selected - 1, std::max(1, grid_->currentIndex().column())));
 }
 
 void TLoadEdForm::showEntry()
 {
-    showing_ = true;
     for (const EntryBox &f : entry_) {
         const std::string &text = table_.Entry.*(f.member);
         if (text.empty())
@@ -332,12 +375,10 @@ void TLoadEdForm::showEntry()
     }
     if (fittingLabel_)
         fittingLabel_->setText(qs(table_.FittingText()));
-    showing_ = false;
 }
 
 void TLoadEdForm::showResults()
 {
-    showing_ = true;
     areaEdit_->SetValue(table_.FloorArea);
     rateEdit_->SetStoredText(qs(table_.RateText()));
     if (sensibleLabel_)
@@ -346,17 +387,16 @@ void TLoadEdForm::showResults()
         freshAirLabel_->setText(qs(table_.FreshAirflowText()));
     if (lightLevelLabel_)
         lightLevelLabel_->setText(qs(table_.LightLevelText()));
-    showing_ = false;
 }
 
 void TLoadEdForm::showTypes()
 {
-    showing_ = true;
+    // Filling the box is no choice of the user's.
+    const QSignalBlocker blocker(typeBox_);
     typeBox_->clear();
     for (const std::string &name : table_.Ratings.Names)
         typeBox_->addItem(qs(name));
     typeBox_->setCurrentIndex(table_.Ratings.Count() > 0 ? table_.TypeIndex : -1);
-    showing_ = false;
 }
 
 // ---- taking entries -----------------------------------------------------------------------
@@ -397,38 +437,24 @@ void TLoadEdForm::commitEditing()
 
 void TLoadEdForm::typeChosen(int index)
 {
-    if (showing_ || index < 0)
+    if (index < 0)
         return;
     readEntry();
     table_.SelectType(index);
     showEntry();
 }
 
-void TLoadEdForm::cellEntered(int col, int row)
-{
-    if (showing_)
-        return;
-    table_.SetCell(col, row + 1, grid_->CellText(col, row).toStdString());
-    showing_ = true;
-    grid_->SetCellText(col, row, qs(table_.Cell(col, row + 1)));
-    showing_ = false;
-    showResults();
-}
-
 void TLoadEdForm::rateEntered()
 {
-    if (showing_)
-        return;
     readEntry();
-    if (table_.TypeRate(rateEdit_->StoredText().toStdString()))
-        showTable();
+    // The table asks before a rate replaces its items; No leaves it (and the rate shown).
+    const std::string typed = rateEdit_->StoredText().toStdString();
+    model_->Change(QStringLiteral("Custom Rate"), [this, &typed] { table_.TypeRate(typed); });
     showResults();
 }
 
 void TLoadEdForm::floorAreaEntered()
 {
-    if (showing_)
-        return;
     const double area = areaEdit_->Value();
     if (std::fabs(area - table_.FloorArea) > 1e-9)
         table_.ChangeFloorArea(area);
@@ -440,34 +466,31 @@ void TLoadEdForm::floorAreaEntered()
 bool TLoadEdForm::AddItem()
 {
     commitEditing();
-    if (!table_.AddItem())
-        return false;
+    bool added = false;
+    model_->Change(QStringLiteral("Add"), [this, &added] { added = table_.AddItem(); });
     showTable();
-    showResults();
-    return true;
+    return added;
 }
 
 void TLoadEdForm::DeleteSelectedRow()
 {
-    const int row = grid_->CurrentRow() + 1;
+    const int row = grid_->currentIndex().row() + 1;
     if (row < 1 || row > table_.ItemCount())
         return;
     table_.SelectedRow = row;
-    table_.DeleteItem(row);
+    model_->Change(QStringLiteral("Delete Row"), [this, row] { table_.DeleteItem(row); });
     showTable();
-    showResults();
 }
 
 void TLoadEdForm::MoveSelectedRow(int delta)
 {
-    const int from = grid_->CurrentRow() + 1;
+    const int from = grid_->currentIndex().row() + 1;
     const int to = from + delta;
     if (from < 1 || to < 1 || from > table_.ItemCount() || to > table_.ItemCount())
         return;
-    table_.MoveItem(from, to);
+    model_->Change(QStringLiteral("Move Row"), [this, from, to] { table_.MoveItem(from, to); });
     table_.SelectedRow = to;
     showTable();
-    showResults();
 }
 
 std::string TLoadEdForm::ratingFilePath() const
@@ -488,11 +511,12 @@ bool TLoadEdForm::SaveDefault()
 bool TLoadEdForm::ResetToDefault()
 {
     commitEditing();
-    if (!table_.LoadDefaultSummary(ProgramFilePath(table_.DefaultFileName())))
-        return false;
+    bool read = false;
+    // The user's own default first, else the shipped one.
+    model_->Change(QStringLiteral("Reset"),
+                   [this, &read] { read = table_.LoadDefaultSummary(ProgramFilePath(table_.DefaultFileName())); });
     showTable();
-    showResults();
-    return true;
+    return read;
 }
 
 void TLoadEdForm::ShowProfile()
@@ -536,18 +560,38 @@ void TLoadEdForm::AcceptEdits()
         }
         opening_.clear();
     }
+    undo_.clear();
     accept();
 }
 
-void TLoadEdForm::reject()
+bool TLoadEdForm::HasChanges() const
+{
+    return !opening_.empty() && doc_.HasRoom() && session_.Snapshot() != opening_;
+}
+
+QString TLoadEdForm::DiscardQuestion() const
+{
+    return QStringLiteral("Discard the changes to the %1 table?").arg(windowTitle().toLower());
+}
+
+void TLoadEdForm::CancelEdits()
 {
     opening_.clear();
+    undo_.clear();
     table_.RestoreActivationState();
     showTypes();
     showEntry();
     showTable();
     showResults();
     QDialog::reject();
+}
+
+void TLoadEdForm::reject()
+{
+    commitEditing();
+    if (HasChanges() && AskUser(DiscardQuestion().toStdString(), TQuestion::YesNo, TAnswer::No) != TAnswer::Yes)
+        return;
+    CancelEdits();
 }
 
 void TLoadEdForm::done(int result)
@@ -560,12 +604,12 @@ void TLoadEdForm::gridMenu(const QPoint &pos)
 {
     const int row = grid_->rowAt(pos.y());
     if (row >= 0)
-        grid_->SetCurrentCell(row, std::max(0, grid_->columnAt(pos.x())));
+        grid_->setCurrentIndex(model_->index(row, std::max(0, grid_->columnAt(pos.x()))));
     QMenu menu(this);
     QAction *del = menu.addAction(QStringLiteral("Delete row"));
     QAction *up = menu.addAction(QStringLiteral("Move row up"));
     QAction *down = menu.addAction(QStringLiteral("Move row down"));
-    const int current = grid_->CurrentRow() + 1;
+    const int current = grid_->currentIndex().row() + 1;
     del->setEnabled(current >= 1);
     up->setEnabled(current > 1);
     down->setEnabled(current >= 1 && current < table_.ItemCount());
@@ -602,7 +646,7 @@ bool TLoadEdForm::eventFilter(QObject *watched, QEvent *event)
             const int from = dragRow_;
             dragRow_ = -1;
             if (to >= 0 && to != from) {
-                grid_->SetCurrentCell(from, 0);
+                grid_->setCurrentIndex(model_->index(from, 0));
                 MoveSelectedRow(to - from);
                 return true;
             }

@@ -6,11 +6,14 @@
 // Every change goes through the table; the window only shows it.
 //
 // Opening (Execute or Activate) takes the room details and the room into the table and
-// remembers the state that Cancel restores, the room's floor area included. "Accept" hands
+// remembers the state that Cancel restores, the room's floor area included. The grid is a
+// view over the table itself (TLoadTableModel); every change of the table while the window
+// is open is a command on the window's own undo stack (Ctrl+Z, Ctrl+Y). "Accept" hands
 // everything the window changed to the session as one undo command; Cancel leaves nothing
-// behind.
+// behind; Escape and closing the window ask first when something changed.
 #include <QDialog>
 #include <QString>
+#include <QUndoStack>
 #include <string>
 #include <vector>
 
@@ -21,10 +24,11 @@ class QComboBox;
 class QFormLayout;
 class QLabel;
 class QToolButton;
+class QTableView;
 class TFmtEdit;
+class TLoadTableModel;
 class TRoomDocument;
 class TDocumentSession;
-class TxEditGrid;
 
 class TLoadEdForm : public QDialog {
     Q_OBJECT
@@ -60,11 +64,20 @@ public:
     // table and the infiltration; the changes become one command ("Undo People"); the
     // window closes with Accepted.
     void AcceptEdits();
-    // "Cancel" (and Escape, and closing the window): everything restored.
+    // "Cancel": everything restored, the window closes with Rejected.
+    void CancelEdits();
+    // Escape and closing the window: when something changed since the opening, the user is
+    // asked DiscardQuestion() first (No keeps the window open with its edits).
     void reject() override;
+    // Whether the table, the room or a field differs from the opening.
+    bool HasChanges() const;
+    // "Discard the changes to the people table?"
+    QString DiscardQuestion() const;
 
     // ---- the window's parts (for the load page and tests) -------------------------------
-    TxEditGrid *Grid() const { return grid_; }
+    QTableView *Grid() const { return grid_; }
+    TLoadTableModel *Model() const { return model_; }
+    QUndoStack &UndoStack() { return undo_; }
     QComboBox *TypeBox() const { return typeBox_; }
     QToolButton *RatingFileButton() const { return ratingButton_; }
     // The entry field of a member of TLoadEntry (nullptr when the kind has none).
@@ -102,7 +115,6 @@ private:
     void readEntry();
     void commitEditing();
     void typeChosen(int index);
-    void cellEntered(int col, int row);
     void rateEntered();
     void floorAreaEntered();
     void gridMenu(const QPoint &pos);
@@ -113,7 +125,9 @@ private:
     TLoadTable &table_;
     std::string opening_; // the document's byte form when the window was opened
     double openingArea_ = 0.0;
-    TxEditGrid *grid_ = nullptr;
+    QUndoStack undo_;
+    TLoadTableModel *model_ = nullptr;
+    QTableView *grid_ = nullptr;
     QComboBox *typeBox_ = nullptr;
     QToolButton *ratingButton_ = nullptr;
     std::vector<EntryBox> entry_;
@@ -126,8 +140,7 @@ private:
     QAction *addAction_ = nullptr;
     QAction *acceptAction_ = nullptr;
     QAction *cancelAction_ = nullptr;
-    bool showing_ = false; // the window is filling its controls: no edits to take
-    int dragRow_ = -1;     // grid row pressed in the "#" column
+    int dragRow_ = -1; // grid row pressed in the "#" column
 };
 
 // "People": the people table of the document.

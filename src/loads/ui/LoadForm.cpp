@@ -20,6 +20,7 @@
 #include "loads/ui/LoadEdit.h"
 #include "loads/ui/ProfileView.h"
 #include "units/ui/EntryGrid.h"
+#include "units/ui/EntryNotice.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ TLoadForm::TLoadForm(TDocumentSession &session, QWidget *parent)
     grid_->setFixedSize(214, 4 * 18 + 4);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setToolTip(QStringLiteral("Type a rate, or press the row's button for its editor"));
+    grid_->setToolTip(QStringLiteral("Type a rate, or double-click the row (or press its button) for its editor"));
+    grid_->SetDoubleClickRunsEditor(true);
     connect(grid_, &TEntryGrid::dataSet, this, &TLoadForm::rateEntered);
     connect(grid_, &TEntryGrid::propertyEditorClicked, this, &TLoadForm::ExecuteEditor);
 
@@ -65,6 +67,8 @@ TLoadForm::TLoadForm(TDocumentSession &session, QWidget *parent)
     side->addWidget(label_);
     side->addWidget(profileButton_, 0, Qt::AlignLeft);
     side->addStretch();
+    // What the grid kept of a typed rate ("Limited to 0 … 200 W/m²").
+    side->addWidget(new TNoticeLine(this));
     top->addLayout(side);
     top->addStretch();
     main->addLayout(top);

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QUndoCommand>
 #include <QVBoxLayout>
 
@@ -23,17 +23,20 @@
 #include "loads/ui/AutoProfile.h"
 #include "loads/ui/DocumentSession.h"
 #include "loads/ui/ProfileChart.h"
+#include "loads/ui/ProfileValuesModel.h"
 #include "loads/ui/SelectProfileIniItem.h"
 #include "loads/ui/SelectSection.h"
 #include "loads/ui/SingleWindow.h"
 #include "services/FloatToStr.h"
 #include "services/Messages.h"
 #include "units/ui/EntryNavigation.h"
+#include "units/ui/EntryNotice.h"
 #include "units/ui/FormatCellEdit.h"
+#include "units/ui/WindowGeometry.h"
 
 namespace {
-constexpr int HourColumn = 0;
-constexpr int ValueColumn = 1;
+constexpr int HourColumn = TProfileValuesModel::HourColumn;
+constexpr int ValueColumn = TProfileValuesModel::ValueColumn;
 
 QString qs(std::string_view s)
 {
@@ -57,6 +60,11 @@ public:
         return editor;
     }
 
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<TFormatCellEdit *>(editor)->Entry());
+    }
+
     void CommitPending()
     {
         if (!editor_)
@@ -77,10 +85,14 @@ TProfileEdForm::TProfileEdForm(QWidget *parent) : QDialog(parent)
     setObjectName("ProfileEdForm");
     setWindowTitle(QStringLiteral("Profile Editor"));
     resize(700, 560);
+    TrackPlacement(*this);
 
     // ---- the hour and value grid ----
-    grid_ = new QTableWidget(TDailyProfile::Hours, 2, this);
+    values_ = new TProfileValuesModel(model_, this);
+    grid_ = new QTableView(this);
     grid_->setObjectName("ProfileGrid");
+    grid_->setModel(values_);
+    values_->SetNoticeSource(grid_);
     grid_->verticalHeader()->hide();
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->horizontalHeader()->setSectionResizeMode(HourColumn, QHeaderView::ResizeToContents);
@@ -90,17 +102,7 @@ TProfileEdForm::TProfileEdForm(QWidget *parent) : QDialog(parent)
     grid_->setMaximumWidth(240);
     delegate_ = new TProfileCellDelegate(model_, grid_);
     grid_->setItemDelegateForColumn(ValueColumn, delegate_);
-    for (int h = 0; h < TDailyProfile::Hours; ++h) {
-        auto *hour = new QTableWidgetItem(QString::number(h));
-        hour->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        hour->setTextAlignment(Qt::AlignCenter);
-        grid_->setItem(h, HourColumn, hour);
-        auto *value = new QTableWidgetItem;
-        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid_->setItem(h, ValueColumn, value);
-    }
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Hour"), QString()});
-    connect(grid_, &QTableWidget::cellChanged, this, &TProfileEdForm::cellChanged);
+    connect(values_, &TProfileValuesModel::valuesEdited, this, &TProfileEdForm::showChart);
 
     // ---- the chart ----
     chart_ = new TProfileChart(this);
@@ -198,6 +200,8 @@ TProfileEdForm::TProfileEdForm(QWidget *parent) : QDialog(parent)
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(grid_);
     layout->addLayout(right, 1);
+    // What a value cell kept of an entry ("Limited to 0.0 … 1.0").
+    right->addWidget(new TNoticeLine(this));
     TEntryNavigator::Install(this);
 }
 
@@ -207,7 +211,6 @@ void TProfileEdForm::Setup(std::string_view format, std::string_view valueCaptio
                            bool line, double upper, double lower, int category, const TDailyProfile &profile)
 {
     model_.Setup(format, valueCaption, profileName, line, upper, lower, category, profile);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Hour"), qs(model_.ValueCaption)});
     chart_->SetValueTitle(qs(model_.ValueCaption));
     showValues();
     showChart();
@@ -225,7 +228,7 @@ void TProfileEdForm::showEvent(QShowEvent *event)
     fillNameBox();
     showValues();
     showChart();
-    grid_->setCurrentCell(0, ValueColumn);
+    grid_->setCurrentIndex(values_->index(0, ValueColumn));
     QDialog::showEvent(event);
 }
 
@@ -253,10 +256,7 @@ void TProfileEdForm::showName(const QString &name)
 
 void TProfileEdForm::showValues()
 {
-    filling_ = true;
-    for (int h = 0; h < TDailyProfile::Hours; ++h)
-        grid_->item(h, ValueColumn)->setText(QString::fromStdString(model_.CellText(h)));
-    filling_ = false;
+    values_->Refresh();
 }
 
 void TProfileEdForm::showChart()
@@ -269,20 +269,6 @@ void TProfileEdForm::showChart()
         chart_->SetAxisRange(range->Lo, range->Hi);
     else
         chart_->SetAxisRange(lo, hi);
-}
-
-void TProfileEdForm::cellChanged(int row, int column)
-{
-    if (filling_ || column != ValueColumn || row < 0 || row >= TDailyProfile::Hours)
-        return;
-    QTableWidgetItem *item = grid_->item(row, column);
-    if (const std::optional<double> typed = TryStrToFloat(item->text().toStdString()))
-        model_.SetValue(row, *typed);
-    // The cell shows the value kept: clamped, or the old one for a text that is no number.
-    filling_ = true;
-    item->setText(QString::fromStdString(model_.CellText(row)));
-    filling_ = false;
-    showChart();
 }
 
 void TProfileEdForm::CommitCellEdit()
@@ -309,7 +295,7 @@ void TProfileEdForm::AcceptProfile()
 {
     CommitCellEdit();
     if (const std::optional<TProfileLimitFault> fault = model_.CheckLimits()) {
-        grid_->setCurrentCell(fault->Hour, ValueColumn);
+        grid_->setCurrentIndex(values_->index(fault->Hour, ValueColumn));
         ShowMessage(fault->Message);
         return;
     }

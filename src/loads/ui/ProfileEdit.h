@@ -1,7 +1,8 @@
 #pragma once
 // The profile editor: the one dialog through which every profile of the room is edited.
 //
-// A 24-row grid of hours and values (typed values are clamped into the limits at once), a
+// A 24-row grid of hours and values (a view over the profile being edited; typed values are
+// clamped into the limits at once and the user is told), a
 // chart of the values, the name box with the room's named profiles, the adjuster (offset,
 // multiplier, time shift) and the grid's pop-up menu: "&Copy", "Cut", "&Paste", "Delete",
 // "&Read" from the profile library, "&Write" to it, "&Make" with the profile generator,
@@ -20,8 +21,9 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 class QSpinBox;
-class QTableWidget;
+class QTableView;
 class TProfileCellDelegate;
+class TProfileValuesModel;
 class TProfileChart;
 class TDocumentSession;
 class TRoom;
@@ -64,7 +66,8 @@ public:
     void CommitCellEdit();
 
     // ---- parts, for the program's tests -------------------------------------------------
-    QTableWidget *Grid() const { return grid_; }
+    QTableView *Grid() const { return grid_; }
+    TProfileValuesModel *ValuesModel() const { return values_; }
     QComboBox *NameBox() const { return nameBox_; }
     TProfileChart *Chart() const { return chart_; }
     QLineEdit *OffsetEdit() const { return offset_; }
@@ -80,7 +83,6 @@ private:
     void showChart();
     void fillNameBox();
     void showName(const QString &name);
-    void cellChanged(int row, int column);
     void nameChosen(int index);
     void takeProfile(const QString &name, const TDailyProfile &profile);
 
@@ -89,7 +91,8 @@ private:
     TProfileLibrary library() const;
 
     std::filesystem::path libraryPath_;
-    QTableWidget *grid_;
+    TProfileValuesModel *values_;
+    QTableView *grid_;
     TProfileCellDelegate *delegate_;
     TProfileChart *chart_;
     QComboBox *nameBox_;
@@ -97,7 +100,6 @@ private:
     QLineEdit *multiplier_;
     QSpinBox *shift_;
     QMenu *menu_;
-    bool filling_ = false;
 };
 
 // The program's one profile editor.

@@ -8,12 +8,14 @@
 
 #include "loads/ui/ProfileChart.h"
 #include "loads/ui/SingleWindow.h"
+#include "units/ui/WindowGeometry.h"
 
 TProfileViewForm::TProfileViewForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName("ProfileViewForm");
     setWindowTitle(QStringLiteral("Profile Viewer"));
     resize(520, 340);
+    TrackPlacement(*this);
     chart_ = new TProfileChart(this);
     auto *copy = new QPushButton(tr("&Copy"), this);
     copy->setObjectName("CopyButton");

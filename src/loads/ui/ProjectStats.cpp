@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "document/RoomDocument.h"
@@ -17,12 +17,15 @@
 #include "loads/ui/DataFileEditor.h"
 #include "loads/ui/DocCommands.h"
 #include "loads/ui/DocumentSession.h"
+#include "loads/ui/TimeClockModel.h"
 #include "psychro/ui/AltBaromForm.h"
 #include "services/DataFolders.h"
 #include "units/UnitsChoice.h"
 #include "units/ui/EntryNavigation.h"
+#include "units/ui/EntryNotice.h"
 #include "units/ui/FmtEdit.h"
 #include "units/ui/FmtEditLabel.h"
+#include "units/ui/UnitsEvents.h"
 
 namespace {
 
@@ -37,6 +40,8 @@ TFmtEdit *addField(QGridLayout *grid, int row, QWidget *caption, TUnitsType kind
     edit->SetFormatStr(QString::fromLatin1(format));
     edit->SetRange(lo, hi);
     edit->SetUnitsLabel(label);
+    if (auto *text = qobject_cast<QLabel *>(caption))
+        edit->SetHint(text->text());
     edit->setMaximumWidth(110);
     grid->addWidget(caption, row, 0);
     grid->addWidget(edit, row, 1);
@@ -119,9 +124,11 @@ TProjectStatsForm::TProjectStatsForm(TDocumentSession &session, QWidget *parent)
 
     auto *clockBox = new QGroupBox(QStringLiteral("TimeClock"), this);
     auto *clockLayout = new QVBoxLayout(clockBox);
-    TimeClockGrid = new QTableWidget(2, 3, clockBox);
+    TimeClockModel = new TTimeClockModel(session_, this);
+    TimeClockGrid = new QTableView(clockBox);
     TimeClockGrid->setObjectName(QStringLiteral("TimeClockGrid"));
-    TimeClockGrid->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("On"), QStringLiteral("Off")});
+    TimeClockGrid->setModel(TimeClockModel);
+    TimeClockModel->SetNoticeSource(TimeClockGrid);
     TimeClockGrid->verticalHeader()->hide();
     TimeClockGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     TimeClockGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -131,16 +138,6 @@ TProjectStatsForm::TProjectStatsForm(TDocumentSession &session, QWidget *parent)
     TimeClockGrid->setColumnWidth(0, 170);
     TimeClockGrid->setColumnWidth(1, 50);
     TimeClockGrid->setColumnWidth(2, 50);
-    for (int r = 0; r < 2; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            auto *item = new QTableWidgetItem;
-            if (c == 0)
-                item->setFlags(Qt::ItemIsEnabled); // the row names cannot be selected
-            else
-                item->setTextAlignment(Qt::AlignCenter);
-            TimeClockGrid->setItem(r, c, item);
-        }
-    }
     const int gridHeight = TimeClockGrid->horizontalHeader()->sizeHint().height() + TimeClockGrid->rowHeight(0) +
                            TimeClockGrid->rowHeight(1) + 2 * TimeClockGrid->frameWidth();
     TimeClockGrid->setFixedSize(170 + 50 + 50 + 2 * TimeClockGrid->frameWidth(), gridHeight);
@@ -151,6 +148,8 @@ TProjectStatsForm::TProjectStatsForm(TDocumentSession &session, QWidget *parent)
     StatLabel->setObjectName(QStringLiteral("StatLabel"));
     outer->addWidget(StatLabel);
     outer->addStretch(1);
+    // What a box or the time clock kept of an entry ("Limited to 1 … 50 m").
+    outer->addWidget(new TNoticeLine(this));
 
     fillCombos();
 
@@ -162,11 +161,11 @@ TProjectStatsForm::TProjectStatsForm(TDocumentSession &session, QWidget *parent)
     connect(edOutsideVel, &TFmtEdit::valueEntered, this, &TProjectStatsForm::edOutsideVelExit);
     connect(edPa, &TFmtEdit::valueEntered, this, &TProjectStatsForm::edPaExit);
     connect(BarometerButton, &QPushButton::clicked, this, &TProjectStatsForm::BarometerButtonClick);
-    connect(TimeClockGrid, &QTableWidget::itemChanged, this, &TProjectStatsForm::TimeClockGridEdited);
     connect(RoomClassButton, &QPushButton::clicked, this, &TProjectStatsForm::RoomClassButtonClick);
     connect(ConstrQualityButton, &QPushButton::clicked, this, &TProjectStatsForm::ConstrQualityButtonClick);
     connect(edProjectName, &QLabel::linkActivated, this, &TProjectStatsForm::ProjectNameClick);
     connect(&session_, &TDocumentSession::changed, this, &TProjectStatsForm::documentChanged);
+    connect(&UnitsEvents(), &TUnitsEvents::changed, this, &TProjectStatsForm::showUnits);
 
     TEntryNavigator::Install(this);
     RefreshRoomDetails();
@@ -230,12 +229,13 @@ void TProjectStatsForm::showSelections()
 
 void TProjectStatsForm::showTimeClock()
 {
-    const TRoomDetails &details = doc_.Loads.Details;
-    const QSignalBlocker blocker(TimeClockGrid);
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c)
-            TimeClockGrid->item(r, c)->setText(QString::fromStdString(details.TimeClockText(r + 1, c)));
-    TimeClockGrid->viewport()->update();
+    TimeClockModel->Refresh();
+}
+
+void TProjectStatsForm::showUnits()
+{
+    for (TFmtEdit *edit : {edFloorArea, edFloorToCeil, edOutsideVel, edPa})
+        edit->SetUnitsValue(SystemUnits().Unit(edit->UnitsType()));
 }
 
 void TProjectStatsForm::documentChanged(const TDocChange &change)
@@ -261,7 +261,7 @@ void TProjectStatsForm::showProjectName()
 void TProjectStatsForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    TimeClockGrid->setCurrentCell(0, 1);
+    TimeClockGrid->setCurrentIndex(TimeClockModel->index(0, 1));
     RefreshRoomDetails();
 }
 
@@ -364,20 +364,6 @@ void TProjectStatsForm::takePressure(double pressure)
     ChangeBySnapshot(session_, QStringLiteral("Barometric Pressure"), TDocChange::Details | TDocChange::Network,
                      midPressure, [&doc, pressure] { doc.Loads.ChangePressure(doc.Room(), pressure); });
     edPa->SetValue(doc_.Room().Pressure);
-}
-
-void TProjectStatsForm::TimeClockGridEdited(QTableWidgetItem *item)
-{
-    if (!item || item->column() < 1)
-        return;
-    TRoomDetails &details = doc_.Loads.Details;
-    const int row = item->row() + 1, col = item->column();
-    session_.Push(new TValueCommand<std::string>(
-        session_, QStringLiteral("Time Clock"), TDocChange::Details, midTimeClock + row * 4 + col,
-        [&details, row, col] { return details.TimeClockText(row, col); },
-        [&details, row, col](const std::string &text) { details.SetTimeClockText(row, col, text); },
-        item->text().toStdString()));
-    showTimeClock(); // the text as the clock keeps it (held to 0..23 and to the other hour)
 }
 
 void TProjectStatsForm::RoomClassButtonClick()

@@ -7,7 +7,8 @@
 // The page is a view over the session's room and its room details (Loads.Details); it keeps
 // no pointer to the room between calls, since New, Open and undo replace it. Every edit is a
 // command on the session's undo stack; the page shows the document again when the session
-// reports a change of the room details, the loads or the project properties.
+// reports a change of the room details, the loads or the project properties, and again in
+// the program's units when they change.
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -16,9 +17,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 class TFmtEdit;
+class TTimeClockModel;
 class TInternalLoads;
 class TRoom;
 class TRoomDocument;
@@ -57,7 +58,8 @@ public:
     QComboBox *ConstrQualityCombo;
     QPushButton *ConstrQualityButton;
     QCheckBox *CBSmoking;
-    QTableWidget *TimeClockGrid;
+    QTableView *TimeClockGrid; // a view over TimeClockModel
+    TTimeClockModel *TimeClockModel;
     QLabel *StatLabel;
     QLabel *edProjectName;
 
@@ -82,7 +84,6 @@ private:
     void BarometerButtonClick();
     // The room's air states are solved again at the new pressure (one undo step).
     void takePressure(double pressure);
-    void TimeClockGridEdited(QTableWidgetItem *item);
     void RoomClassButtonClick();
     void ConstrQualityButtonClick();
     void ProjectNameClick();
@@ -92,6 +93,8 @@ private:
     void showTimeClock();
     void showStatus();
     void showProjectName();
+    // Every box takes the program's unit of its kind (after a change of the units).
+    void showUnits();
 
     TDocumentSession &session_;
     TRoomDocument &doc_;

@@ -11,11 +11,13 @@
 #include "loads/ui/ProfileChart.h"
 #include "loads/ui/SingleWindow.h"
 #include "services/Settings.h"
+#include "units/ui/Setting.h"
+#include "units/ui/WindowGeometry.h"
 
 namespace {
-constexpr const char *SettingsSection = "Select Profile Form";
-constexpr int DefaultChartHeight = 200;
-constexpr int DefaultListWidth = 160;
+// The browser's chart height and list width (pixels), kept between runs.
+const TSetting<int> ChartHeight{"Select Profile Form", "ChartHeight", 200};
+const TSetting<int> ListBoxWidth{"Select Profile Form", "ListBoxWidth", 160};
 } // namespace
 
 TSelectProfileIniItemForm::TSelectProfileIniItemForm(QWidget *parent) : QDialog(parent)
@@ -60,9 +62,9 @@ TSelectProfileIniItemForm::TSelectProfileIniItemForm(QWidget *parent) : QDialog(
     layout->addWidget(split_, 1);
     layout->addLayout(buttons);
 
-    const TSettingsStore &store = TSettingsStore::Program();
-    const int chartHeight = static_cast<int>(store.ReadInteger(SettingsSection, "ChartHeight", DefaultChartHeight));
-    const int listWidth = static_cast<int>(store.ReadInteger(SettingsSection, "ListBoxWidth", DefaultListWidth));
+    TrackPlacement(*this);
+    const int chartHeight = ChartHeight.Read();
+    const int listWidth = ListBoxWidth.Read();
     lists_->setSizes({std::max(listWidth, 40), std::max(width() - listWidth, 40)});
     split_->setSizes({std::max(height() - chartHeight, 60), std::max(chartHeight, 60)});
 }
@@ -125,9 +127,9 @@ void TSelectProfileIniItemForm::done(int result)
         const QList<int> listSizes = lists_->sizes();
         const QList<int> splitSizes = split_->sizes();
         if (!listSizes.isEmpty())
-            store.WriteInteger(SettingsSection, "ListBoxWidth", listSizes.front());
+            ListBoxWidth.Write(listSizes.front(), store);
         if (splitSizes.size() > 1)
-            store.WriteInteger(SettingsSection, "ChartHeight", splitSizes.back());
+            ChartHeight.Write(splitSizes.back(), store);
     }
     library_.reset();
     QDialog::done(result);

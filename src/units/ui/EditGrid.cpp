@@ -9,6 +9,7 @@
 
 #include "services/Messages.h"
 #include "units/GridText.h"
+#include "units/ui/EntryNotice.h"
 #include "units/ui/FormatCellEdit.h"
 
 namespace
@@ -55,7 +56,8 @@ class TEditGridDelegate : public QStyledItemDelegate
         if (auto *combo = qobject_cast<QComboBox *>(editor))
             grid_->EnterCell(index.column(), index.row(), combo->currentText());
         else
-            grid_->EnterCell(index.column(), index.row(), static_cast<QLineEdit *>(editor)->text());
+            grid_->EnterCell(index.column(), index.row(),
+                            QString::fromStdString(LocalNumberEntry(static_cast<QLineEdit *>(editor)->text())));
     }
 
   private:
@@ -64,9 +66,16 @@ class TEditGridDelegate : public QStyledItemDelegate
 
 TxEditGrid::TxEditGrid(QWidget *parent) : QTableView(parent), model_(new TEditGridModel(this))
 {
-    model_->SetValidator([this](int col, std::string &text) {
+    model_->SetValidator([this](int col, int row, std::string &text) {
         const TField *f = Field(col);
-        return !f || ValidateFieldText(*f, text);
+        if (!f)
+            return true;
+        // An empty entry or one that is no number keeps the cell; a limited one says so.
+        std::string cell = model_->Cell(col, row);
+        const TEntryResult r = TakeFieldEntry(*f, cell, text, cols_[static_cast<size_t>(col)].units);
+        text = cell;
+        EntryNotices().Tell(this, QString::fromStdString(r.Note));
+        return r.Ok();
     });
     setModel(model_);
     setItemDelegate(new TEditGridDelegate(this));

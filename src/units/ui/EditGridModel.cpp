@@ -90,7 +90,7 @@ void TEditGridModel::SetCell(int col, int row, const std::string &text)
 bool TEditGridModel::Enter(int col, int row, const QString &text)
 {
     std::string t = text.toStdString();
-    const bool ok = validator_ ? validator_(col, t) : true;
+    const bool ok = validator_ ? validator_(col, row, t) : true;
     SetCell(col, row, t);
     return ok;
 }

@@ -12,8 +12,9 @@
 class TEditGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // Checks (and corrects) an entry for a column; false when it had to be corrected.
-    using Validator = std::function<bool(int col, std::string &text)>;
+    // Checks (and corrects) an entry for a cell; false when it had to be corrected (or was
+    // empty or no number, when `text` comes back as the cell's present text).
+    using Validator = std::function<bool(int col, int row, std::string &text)>;
 
     explicit TEditGridModel(QObject *parent = nullptr);
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "units/ui/EntryNotice.h"
 #include "units/ui/FormatCellEdit.h"
 #include "units/ui/UnitsForm.h"
 
@@ -43,7 +44,7 @@ class TEntryCellDelegate : public QStyledItemDelegate
 
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
-        grid_->commitCell(index.row() + 1, static_cast<QLineEdit *>(editor)->text(), true);
+        grid_->commitCell(index.row() + 1, QString::fromStdString(LocalNumberEntry(static_cast<QLineEdit *>(editor)->text())), true);
     }
 
   private:
@@ -129,6 +130,7 @@ void TEntryGrid::changed(int r)
 bool TEntryGrid::commitCell(int r, const QString &text, bool keepEditing)
 {
     const bool ok = model_->Commit(r, text);
+    EntryNotices().Tell(this, QString::fromStdString(Rows().LastNote()));
     changed(r);
     if (!ok) {
         QApplication::beep();
@@ -374,6 +376,13 @@ void TEntryGrid::mouseDoubleClickEvent(QMouseEvent *event)
         model_->ChangeRow(r, [&](TEntryRows &rows) { moved = rows.NextChoice(r); });
         if (moved)
             changed(r);
+        event->accept();
+        return;
+    }
+    const TField *f = index.isValid() ? Rows().Field(r) : nullptr;
+    if (doubleClickRunsEditor_ && f && f->EditorKind == ekPropertyEditor) {
+        SetCurrentCell(index.row(), 1);
+        runPropertyEditor();
         event->accept();
         return;
     }

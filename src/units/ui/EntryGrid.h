@@ -86,6 +86,9 @@ class TEntryGrid : public QTableView {
     QToolButton *SpinDownButton() const { return spinDown_; }
     QToolButton *DropDownButton() const { return dropDown_; }
     void OpenChoiceList();
+    // A double click on a property-editor row runs its editor (as its button does) instead
+    // of editing the value in place. Off unless set.
+    void SetDoubleClickRunsEditor(bool on) { doubleClickRunsEditor_ = on; }
 
   signals:
     // A cell was selected, after the row's buttons were prepared (OnSelectCell).
@@ -122,4 +125,5 @@ class TEntryGrid : public QTableView {
       QToolButton *dropDown_;
       QPointer<QListWidget> choiceList_;
       QPointer<QLineEdit> editor_;
+      bool doubleClickRunsEditor_ = false;
 };

@@ -5,11 +5,43 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "units/ui/EntryNotice.h"
 #include "units/ui/FmtEditLabel.h"
+#include "units/ui/FormatCellEdit.h"
 
 TFmtEdit::TFmtEdit(QWidget *parent) : QLineEdit(parent)
 {
     showValue();
+}
+
+void TFmtEdit::SetRange(double lo, double hi)
+{
+    value_.SetRange(lo, hi);
+    updateToolTip();
+}
+
+void TFmtEdit::SetUnitsText(const QString &units)
+{
+    value_.SetUnitsText(units.toStdString());
+    updateToolTip();
+}
+
+void TFmtEdit::SetHint(const QString &hint)
+{
+    hint_ = hint;
+    updateToolTip();
+}
+
+void TFmtEdit::updateToolTip()
+{
+    const QString range = QString::fromStdString(value_.RangeText());
+    QString tip = hint_;
+    if (!range.isEmpty())
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("Range ") + range;
+    else if (!value_.UnitsText().empty())
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("Unit ") +
+               QString::fromStdString(value_.UnitsText());
+    setToolTip(tip);
 }
 
 TFmtEdit::~TFmtEdit()
@@ -27,6 +59,7 @@ void TFmtEdit::SetFormatStr(const QString &fmt)
 {
     value_.SetFormatStr(fmt.toStdString());
     showValue();
+    updateToolTip();
 }
 
 void TFmtEdit::SetFormatType(TFormatType type)
@@ -48,6 +81,7 @@ void TFmtEdit::SetUnitsType(TUnitsType kind)
     value_.SetUnitsType(kind);
     showValue();
     updateLabel();
+    updateToolTip();
 }
 
 void TFmtEdit::SetUnitsBase(int base)
@@ -66,6 +100,7 @@ void TFmtEdit::SetUnitsValue(int unit)
     value_.SetUnitsValue(unit);
     showValue();
     updateLabel();
+    updateToolTip();
 }
 
 void TFmtEdit::SetUnitsLabel(TFmtEditLabel *label)
@@ -121,10 +156,11 @@ bool TFmtEdit::CommitEntry()
     if (committing_)
         return true;
     committing_ = true;
-    const bool ok = value_.Commit(text().toStdString());
+    const bool ok = value_.Commit(LocalNumberEntry(text()));
     setText(QString::fromStdString(value_.Text()));
     entryText_ = text();
     committing_ = false;
+    EntryNotices().Tell(this, QString::fromStdString(value_.Note()));
     emit valueEntered();
     return ok;
 }
@@ -150,7 +186,9 @@ void TFmtEdit::keyPressEvent(QKeyEvent *event)
     const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (!command && !typed.isEmpty() && typed.at(0).isPrint()) {
         for (const QChar ch : typed) {
-            if (!value_.AcceptsChar(ch.unicode())) {
+            // The locale's decimal comma stands for the point.
+            const bool comma = ch == QLatin1Char(',') && LocalDecimalPoint() == ',' && value_.AcceptsChar(U'.');
+            if (!comma && !value_.AcceptsChar(ch.unicode())) {
                 QApplication::beep();
                 event->accept();
                 return;

@@ -45,7 +45,14 @@ class TFmtEdit : public QLineEdit
     // --- range, in the base unit ----------------------------------------------------------
     double RangeLo() const { return value_.RangeLo(); }
     double RangeHi() const { return value_.RangeHi(); }
-    void SetRange(double lo, double hi) { value_.SetRange(lo, hi); }
+    void SetRange(double lo, double hi);
+    // The unit the tool tip and the notes name for a box without a kind ("W/person").
+    void SetUnitsText(const QString &units);
+
+    // --- tool tip --------------------------------------------------------------------------
+    // The box's tool tip is this hint followed by its range and unit ("Range 0 … 10000
+    // m²"), kept up to date when the range or the unit changes.
+    void SetHint(const QString &hint);
 
     // --- value ---------------------------------------------------------------------------
     double Value() const { return value_.Value(); }
@@ -58,7 +65,8 @@ class TFmtEdit : public QLineEdit
     const TFmtValue &Model() const { return value_; }
 
     // Takes the text typed so far (what Enter and leaving the box do). False when the
-    // entry was corrected or refused.
+    // entry was corrected, empty or refused; the box then tells the user what it kept
+    // (EntryNotices). A decimal comma is read as the user's locale has it.
     bool CommitEntry();
 
   signals:
@@ -75,9 +83,11 @@ class TFmtEdit : public QLineEdit
   private:
     void showValue();
     void updateLabel();
+    void updateToolTip();
 
     TFmtValue value_;
     QPointer<TFmtEditLabel> label_;
     QString entryText_; // the text when the box was entered
+    QString hint_;
     bool committing_ = false;
 };

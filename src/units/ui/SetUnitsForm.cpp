@@ -10,6 +10,14 @@
 #include "units/ui/EditGrid.h"
 #include "units/ui/EntryGrid.h"
 #include "units/ui/FmtEdit.h"
+#include "units/ui/Setting.h"
+#include "units/ui/WindowGeometry.h"
+
+namespace {
+// The grid's column widths, kept with the unit choices.
+const TSetting<int> ColWidth0{SetUnitsSection, "ColWidth 0", 200};
+const TSetting<int> ColWidth1{SetUnitsSection, "ColWidth 1", 100};
+} // namespace
 #include "units/ui/UnitsForm.h"
 
 TSetUnitsForm::TSetUnitsForm(QWidget *parent)
@@ -51,17 +59,18 @@ TSetUnitsForm::TSetUnitsForm(QWidget *parent)
     SystemUnits().Load(store);
     copy_ = SystemUnits();
     showChoice(SystemUnits());
-    grid_->setColumnWidth(0, static_cast<int>(store.ReadInteger(SetUnitsSection, "ColWidth 0", 200)));
-    grid_->setColumnWidth(1, static_cast<int>(store.ReadInteger(SetUnitsSection, "ColWidth 1", 100)));
+    grid_->setColumnWidth(0, ColWidth0.Read(store));
+    grid_->setColumnWidth(1, ColWidth1.Read(store));
     resize(360, 480);
+    TrackPlacement(*this);
 }
 
 TSetUnitsForm::~TSetUnitsForm()
 {
     TSettingsStore &store = TSettingsStore::Common();
     SystemUnits().Save(store);
-    store.WriteInteger(SetUnitsSection, "ColWidth 0", grid_->columnWidth(0));
-    store.WriteInteger(SetUnitsSection, "ColWidth 1", grid_->columnWidth(1));
+    ColWidth0.Write(grid_->columnWidth(0), store);
+    ColWidth1.Write(grid_->columnWidth(1), store);
 }
 
 TUnitsChoice TSetUnitsForm::GridChoice() const
