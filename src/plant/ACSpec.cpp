@@ -1,6 +1,7 @@
 #include "plant/ACSpec.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -24,6 +25,13 @@ constexpr double kOffCoilRH = 0.9;
 constexpr double kFileRH = 0.5;
 
 bool Finite(double v) { return std::isfinite(v); }
+
+bool SameTextNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 TMoistAirState Solve(double P, double a, double b, int pair)
 {
@@ -440,7 +448,7 @@ std::string ReadACSpec(TACSpec &s, const TIniFile &ini, TRefrigLib &lib)
     s.OnCoil = r.State("Coil", "Inlet Temperature", "25/17", s.Pressure);
     s.OffCoil = r.State("Coil", "Outlet Temperature", "13/12", s.Pressure);
     const std::string refrigerant = ini.ReadString("Refrigerant", "Type", "R22");
-    if (!lib.Select(refrigerant))
+    if (!lib.Select(refrigerant) && !SameTextNoCase(lib.RNumber(), refrigerant))
         r.problems.push_back(Format("[Refrigerant] Type = \"%s\" is not in the refrigerant library; %s used",
                                     refrigerant, lib.RNumber()));
     s.Refrigerant = lib.RNumber();
