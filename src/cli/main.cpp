@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "KelvorinVersion.h"
+#include "cli/AciCommand.h"
 #include "document/RoomDocument.h"
 #include "engine/Room.h"
 #include "psychro/AirStateFile.h"
@@ -55,6 +56,7 @@ const char *const ToolUsage = "Usage: kelvorin-cli [--help] [--version] COMMAND 
                               "  report FILE [--executive]    a solved room's detailed report (or executive summary) as text\n"
                               "  air STATE [options]          the eleven properties of an air state such as \"24/17\"\n"
                               "  location \"PLACE, REGION\"     a design location's record from the location databases\n"
+                              "  aci FILE [--json]            the figures of an AC specification (.aci) file\n"
                               "\n"
                               "Options:\n"
                               "  --help      show this help, or a command's help after the command\n"
@@ -111,6 +113,15 @@ const std::map<std::string, std::string> CommandUsage = {
             "\n"
             "  --pressure KPA  barometric pressure, 60..130 kPa (default 101.325)\n"
             "  --json          print the properties as one JSON document\n"},
+    {"aci", "Usage: kelvorin-cli aci FILE [--json]\n"
+            "       kelvorin-cli aci --new OUT\n"
+            "\n"
+            "Reads an AC specification, recalculates it and prints every figure: pressure,\n"
+            "altitude, the five air states, airflows, mass flow, duties, SHR and the coolant.\n"
+            "With --new, writes a default specification to OUT.\n"
+            "\n"
+            "  --json     print the figures as one JSON document\n"
+            "  --new OUT  write a default specification\n"},
     {"location", "Usage: kelvorin-cli location \"PLACE, REGION\" [--json]\n"
                  "\n"
                  "Finds a place in the design-location databases of the shared data folder and\n"
@@ -629,6 +640,8 @@ int main(int argc, char **argv)
             a = parse(args, {}, {"--json"});
         else if (command == "report")
             a = parse(args, {}, {"--executive"});
+        else if (command == "aci")
+            a = parse(args, {"--new"}, {"--json"});
         else
             a = parse(args, {}, {});
         if (a.help) {
@@ -647,6 +660,16 @@ int main(int argc, char **argv)
             return commandLocation(a);
         if (command == "report")
             return commandReport(a);
+        if (command == "aci") {
+            if (const auto it = a.options.find("--new"); it != a.options.end()) {
+                if (!a.positional.empty() || a.options.count("--json"))
+                    throw UsageError("aci --new takes only OUT");
+                return WriteDefaultACSpec(it->second);
+            }
+            if (a.positional.size() != 1)
+                throw UsageError("aci needs one FILE");
+            return PrintACSpecFile(a.positional[0], a.options.count("--json") > 0);
+        }
         return commandInfo(a);
     } catch (const UsageError &e) {
         std::fprintf(stderr, "kelvorin-cli: %s (see kelvorin-cli --help)\n", e.what());
