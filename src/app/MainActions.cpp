@@ -14,6 +14,7 @@
 #include "construction/ui/ShadeEdit.h"
 #include "loads/LoadSummary.h"
 #include "loads/ui/LoadForm.h"
+#include "plant/ui/ACSpecForm.h"
 #include "psychro/ui/AirMixForm.h"
 #include "psychro/ui/AirStateDlg.h"
 #include "reports/RoomReport.h"
@@ -103,6 +104,8 @@ void TMainForm::createActions()
          [this] { CommitPendingEdit(), AirStateTool(this).Execute(); }},
         {"ActionAirMixture", "Air &Mixture Calculator", "Calculate", {}, nullptr, "Air Mixture Calculator",
          [this] { AirMixForm(this).show(), AirMixForm(this).raise(); }},
+        {"ActionACSpec", "AC &Specification", "Calculate", {}, nullptr, "AC Specification",
+         [this] { CommitPendingEdit(), ACSpecForm(this).show(), ACSpecForm(this).raise(); }},
         {"ActionViewChart",
          "&Temperature && HeatLoad Chart",
          "View",
@@ -222,7 +225,7 @@ void TMainForm::createMenus()
             {"&Calculate",
              {"ActionSolveNoCool", "ActionSolveIdeal", "ActionSolveFixed", "ActionSolveModulate",
               "ActionSolveManualCooling", "ActionReduce", "ActionIncrease", "-", "ActionLastStatus",
-              "ActionCalcSettings", "-", "ActionShadingEstimator", "ActionAirState", "ActionAirMixture"}},
+              "ActionCalcSettings", "-", "ActionShadingEstimator", "ActionAirState", "ActionAirMixture", "ActionACSpec"}},
             {"&Report", {"ActionReportDetailed", "ActionReportSummary", "-", "ActionPrinterSetup"}},
             {"&Units", {"ActionUnitsSI", "ActionUnitsImperial", "-", "ActionUnitsCustomise"}},
             {"&Help", {"ActionHelp", "ActionTutorial", "-", "ActionDirect", "ActionHomePage", "-", "ActionAbout"}},

@@ -1,0 +1,167 @@
+// The "AC Specification" window: fields, chart dragging, files and the coolant dialogs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <filesystem>
+#include <unistd.h>
+
+#include "SessionTestKit.h"
+#include "WidgetTestApp.h"
+#include "plant/RefrigLib.h"
+#include "plant/ui/ACSpecDialogs.h"
+#include "plant/ui/ACSpecForm.h"
+#include "units/ui/FmtEdit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TFmtEdit *Edit(TACSpecForm &f, const char *name) { return f.findChild<TFmtEdit *>(QString::fromLatin1(name)); }
+
+// Types a value into a field and leaves it, as a user does.
+void Type(TACSpecForm &f, const char *name, const QString &text)
+{
+    TFmtEdit *e = Edit(f, name);
+    ASSERT_NE(e, nullptr) << name;
+    e->setText(text);
+    e->CommitEntry();
+}
+
+void Send(QWidget *w, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+struct TempDir {
+    fs::path dir = fs::temp_directory_path() / ("kv-acspec-ui-" + std::to_string(::getpid()));
+    TempDir() { fs::create_directories(dir); }
+    ~TempDir() { fs::remove_all(dir); }
+};
+
+} // namespace
+
+TEST(ACSpecForm, OpensWithTheDefaultsAndEditsFollow)
+{
+    TestApp();
+    TACSpecForm form;
+    form.ShowMessage = [](const QString &) {};
+    EXPECT_EQ(form.windowTitle(), "AC Specification");
+    EXPECT_EQ(Edit(form, "edBarometer")->text(), "101.325");
+    EXPECT_EQ(Edit(form, "edAmbient")->text(), "32.00/21.00");
+    EXPECT_EQ(Edit(form, "edFreshAir")->text(), "0.120");
+    EXPECT_EQ(form.StatusText(), "Ready...");
+    EXPECT_FALSE(form.Action("ActionSpecReport")->isEnabled());
+
+    Type(form, "edFreshAir", "0.3");
+    EXPECT_DOUBLE_EQ(form.Spec().FreshAir, 0.3);
+    EXPECT_NEAR(form.Spec().OnCoil.DryBulb, 0.3 * 32 + 0.7 * 22.5, 1e-9);
+    EXPECT_EQ(form.StatusText(), "Modified...");
+
+    QString shown;
+    form.ShowMessage = [&shown](const QString &m) { shown = m; };
+    Type(form, "edFreshAir", "1.5");
+    EXPECT_EQ(shown, "The fresh-air fraction must be between 0 and 1...");
+    EXPECT_DOUBLE_EQ(form.Spec().FreshAir, 0.3);
+    EXPECT_EQ(Edit(form, "edFreshAir")->text(), "0.300"); // the figure kept is shown again
+
+    auto *caption = form.findChild<QPushButton *>("CoolantCaption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "Water");
+    caption->click();
+    EXPECT_EQ(caption->text(), "Refrigerant");
+    EXPECT_EQ(form.Spec().Coolant, TCoolant::Refrigerant);
+}
+
+TEST(ACSpecForm, DraggingAiMovesTheFreshAirFractionAlongTheMixingLine)
+{
+    TestApp();
+    TACSpecForm form;
+    form.ShowMessage = [](const QString &) {};
+    ASSERT_TRUE(ShowActive(form));
+    QChartView *view = form.ChartView();
+    QWidget *port = view->viewport();
+    const TACSpec before = form.Spec();
+    const auto pos = [&](double x, double y) {
+        return QPointF(view->mapFromScene(form.Chart()->mapToPosition(QPointF(x, y), form.Chart()->series().first())));
+    };
+    const QPointF start = pos(before.OnCoil.DryBulb, before.OnCoil.Humidity * 1000);
+    const double midDb = (before.Ambient.DryBulb + before.SetPoint.DryBulb) / 2;
+    const QPointF end = pos(midDb, before.OnCoil.Humidity * 1000);
+
+    Send(port, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    Send(port, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+    Send(port, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    EXPECT_NEAR(form.Spec().FreshAir, 0.5, 0.03);
+    EXPECT_EQ(form.Spec().BF, before.BF);
+    EXPECT_EQ(form.StatusText(), "Modified...");
+    EXPECT_EQ(Edit(form, "edFreshAir")->text(), QString::asprintf("%0.3f", form.Spec().FreshAir));
+
+    // a press away from every mark drags nothing
+    const TACSpec now = form.Spec();
+    Send(port, QEvent::MouseButtonPress, pos(now.OnCoil.DryBulb + 1.5, now.OnCoil.Humidity * 1000 + 1.5),
+         Qt::LeftButton, Qt::LeftButton);
+    Send(port, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+    Send(port, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(form.Spec().FreshAir, now.FreshAir);
+}
+
+TEST(ACSpecForm, SaveClearsModifiedAndTheFileReopensIdentical)
+{
+    TestApp();
+    TempDir tmp;
+    const QString file = QString::fromStdString((tmp.dir / "room").string());
+    TACSpecForm form;
+    form.ShowMessage = [](const QString &) {};
+    form.PromptFileName = [&](bool save, const QString &) { return save ? file + ".aci" : file + ".aci"; };
+    Type(form, "edBF", "0.2");
+    Type(form, "edTotalDuty", "160");
+    EXPECT_EQ(form.StatusText(), "Modified...");
+    form.Action("ActionSpecSave")->trigger(); // untitled: asks for a name
+    EXPECT_EQ(form.StatusText(), "Ready...");
+    ASSERT_TRUE(fs::exists(tmp.dir / "room.aci"));
+    const std::string saved = ACSpecText(form.Spec());
+
+    form.Action("ActionSpecNew")->trigger();
+    EXPECT_NEAR(form.Spec().BF, 0.15, 1e-12);
+    form.Action("ActionSpecOpen")->trigger();
+    EXPECT_EQ(ACSpecText(form.Spec()), saved);
+    EXPECT_EQ(form.StatusText(), "Ready...");
+    Type(form, "edADP", "10");
+    EXPECT_EQ(form.StatusText(), "Modified...");
+    form.Action("ActionSpecSave")->trigger(); // a named file is saved without asking
+    EXPECT_EQ(form.StatusText(), "Ready...");
+}
+
+TEST(ACSpecForm, WaterDialogShowsTheDutyAndAcceptSetsTheFlow)
+{
+    TestApp();
+    TACSpecForm form;
+    form.ShowMessage = [](const QString &) {};
+    QString dutyText;
+    int pipe = -2;
+    WhenModal([&](QWidget *w) {
+        auto *dlg = qobject_cast<TWaterForm *>(w);
+        ASSERT_NE(dlg, nullptr);
+        auto *flow = dlg->findChild<TFmtEdit *>("edWaterFlow");
+        flow->setText("1");
+        flow->CommitEntry();
+        dutyText = dlg->findChild<QLabel *>("DutyLabel")->text();
+        dlg->findChild<QPushButton *>("AutoSizeButton")->click();
+        pipe = dlg->findChild<QListWidget *>("PipeList")->currentRow();
+        dlg->accept();
+    });
+    form.findChild<QPushButton *>("btWaterIn")->click();
+    EXPECT_EQ(dutyText, "Duty = -25.197 kW");
+    EXPECT_GE(pipe, 0);
+    EXPECT_NEAR(form.Spec().Mw, 1, 1e-12);
+    EXPECT_NEAR(form.Spec().Qt, 25.197, 1e-3);
+}
