@@ -35,6 +35,9 @@
 #include "loads/ui/ProfileView.h"
 #include "loads/ui/SelectProfileIniItem.h"
 #include "loads/ui/SelectSection.h"
+#include "plant/RefrigLib.h"
+#include "plant/ui/ACSpecDialogs.h"
+#include "plant/ui/ACSpecForm.h"
 #include "psychro/ui/AirMixForm.h"
 #include "psychro/ui/AirStateDlg.h"
 #include "psychro/ui/AltBaromForm.h"
@@ -219,6 +222,20 @@ int main(int argc, char **argv)
         TAltBaromForm barometer(&main);
         barometer.SetPressure(main.Document().Room().Pressure);
         ok = save(barometer, folder, "barometer") && ok;
+    }
+    // the AC specification (from the Calculate menu) and its dialogs
+    main.Action("ActionACSpec")->trigger();
+    {
+        TACSpecForm &spec = ACSpecForm(&main);
+        ok = save(spec, folder, spec.objectName()) && ok;
+        TAirFlowCalcForm airflow(OpenAirFlowCalc(spec.Spec()), &main);
+        ok = save(airflow, folder, airflow.objectName()) && ok;
+        TDutyForm duty(OpenDutyDlg(spec.Spec()), &main);
+        ok = save(duty, folder, duty.objectName()) && ok;
+        TWaterForm water(OpenWaterDlg(spec.Spec()), &main);
+        ok = save(water, folder, water.objectName()) && ok;
+        TRefrigTypeForm refrigerant(TRefrigLib::Instance(), spec.Spec().Suction, &main);
+        ok = save(refrigerant, folder, refrigerant.objectName()) && ok;
     }
 
     // the report preview of the solved room: its first and last page, fitted into the window,

@@ -349,16 +349,25 @@ void TACSpecForm::showSpec()
     edits_[fWaterIn]->SetValue(spec_.Tin);
     coolantCaption_->setText(QString::fromLatin1(CoolantCaption(spec_.Coolant)));
 
-    QString t = QStringLiteral("Altitude\t%1 m\nOutlet Airflow\t%2 m³/s\nMass Flow\t%3 kg/s\n"
-                               "Sensible Duty\t%4 kW\nSHR\t%5\n")
-                    .arg(fig(spec_.AltitudeM, "%0.0f"), fig(spec_.OutletAirflow), fig(spec_.MassFlow),
-                         fig(spec_.Qs), fig(spec_.SHR));
+    QList<std::pair<QString, QString>> rows = {
+        {QStringLiteral("Altitude"), fig(spec_.AltitudeM, "%0.0f") + QStringLiteral(" m")},
+        {QStringLiteral("Outlet Airflow"), fig(spec_.OutletAirflow) + QStringLiteral(" m³/s")},
+        {QStringLiteral("Mass Flow"), fig(spec_.MassFlow) + QStringLiteral(" kg/s")},
+        {QStringLiteral("Sensible Duty"), fig(spec_.Qs) + QStringLiteral(" kW")},
+        {QStringLiteral("SHR"), fig(spec_.SHR)},
+    };
     if (spec_.Coolant == TCoolant::Water)
-        t += QStringLiteral("Water Out\t%1 °C\nWater Flow\t%2 kg/s\nHeat Capacity\t%3 kJ/kgK")
-                 .arg(fig(spec_.Tout), fig(spec_.Mw), fig(spec_.Cpw));
+        rows += {{QStringLiteral("Water Out"), fig(spec_.Tout) + QStringLiteral(" °C")},
+                 {QStringLiteral("Water Flow"), fig(spec_.Mw) + QStringLiteral(" kg/s")},
+                 {QStringLiteral("Heat Capacity"), fig(spec_.Cpw) + QStringLiteral(" kJ/kgK")}};
     else
-        t += QStringLiteral("Refrigerant\t%1\nSuction\t%2 °C\nSuction Pressure\t%3 kPa")
-                 .arg(QString::fromStdString(spec_.Refrigerant), fig(spec_.Suction), fig(spec_.SuctionPressure));
+        rows += {{QStringLiteral("Refrigerant"), QString::fromStdString(spec_.Refrigerant)},
+                 {QStringLiteral("Suction"), fig(spec_.Suction) + QStringLiteral(" °C")},
+                 {QStringLiteral("Suction Pressure"), fig(spec_.SuctionPressure) + QStringLiteral(" kPa")}};
+    QString t = QStringLiteral("<table cellspacing=2>");
+    for (const auto &[caption, value] : rows)
+        t += QStringLiteral("<tr><td>%1</td><td align=right>&nbsp;&nbsp;%2</td></tr>").arg(caption, value);
+    t += QStringLiteral("</table>");
     figures_->setText(t);
     status_->setText(spec_.Modified ? QStringLiteral("Modified...") : QStringLiteral("Ready..."));
     setWindowFilePath(QString::fromStdString(spec_.FileName.string()));
