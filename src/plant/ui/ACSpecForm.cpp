@@ -26,6 +26,8 @@
 
 #include "plant/RefrigLib.h"
 #include "plant/ui/ACSpecDialogs.h"
+#include "plant/ui/Companion.h"
+#include "services/DataFolders.h"
 #include "psychro/ui/AirStateDlg.h"
 #include "psychro/ui/AltBaromForm.h"
 #include "services/IniFile.h"
@@ -311,6 +313,11 @@ void TACSpecForm::build()
             std::string_view(r.id) == "ActionSpecProperties")
             file->addSeparator();
     }
+    // the maker's companion programs installed beside this one
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("ToolsMenu"));
+    if (AddCompanionEntries(*tools, QString::fromStdString(DataFolders().MakerFolder), this) == 0)
+        tools->addAction(QStringLiteral("(no companion programs installed)"))->setEnabled(false);
     // Neither the report preview nor project properties are part of this program yet.
     Action("ActionSpecReport")->setEnabled(false);
     Action("ActionSpecReport")->setToolTip(QStringLiteral("Report Preview: the report engine is not available yet"));
