@@ -18,6 +18,8 @@
 #include "plant/RefrigLib.h"
 #include "plant/ui/ACSpecDialogs.h"
 #include "plant/ui/ACSpecForm.h"
+#include "reports/ui/PreviewForm.h"
+#include "services/ReportWriter.h"
 #include "units/ui/FmtEdit.h"
 
 namespace fs = std::filesystem;
@@ -59,7 +61,6 @@ TEST(ACSpecForm, OpensWithTheDefaultsAndEditsFollow)
     EXPECT_EQ(Edit(form, "edAmbient")->text(), "32.00/21.00");
     EXPECT_EQ(Edit(form, "edFreshAir")->text(), "0.120");
     EXPECT_EQ(form.StatusText(), "Ready...");
-    EXPECT_FALSE(form.Action("ActionSpecReport")->isEnabled());
 
     Type(form, "edFreshAir", "0.3");
     EXPECT_DOUBLE_EQ(form.Spec().FreshAir, 0.3);
@@ -139,6 +140,20 @@ TEST(ACSpecForm, SaveClearsModifiedAndTheFileReopensIdentical)
     EXPECT_EQ(form.StatusText(), "Modified...");
     form.Action("ActionSpecSave")->trigger(); // a named file is saved without asking
     EXPECT_EQ(form.StatusText(), "Ready...");
+}
+
+TEST(ACSpecForm, ReportPreviewShowsTheSpecificationPages)
+{
+    TestApp();
+    TACSpecForm form;
+    form.Action("ActionSpecReport")->trigger();
+    TPreviewForm &preview = ReportPreview(&form);
+    EXPECT_GE(preview.PageCount(), 1);
+    EXPECT_EQ(preview.Job().Titles.front(), "AC Specification");
+    TTextReport text;
+    preview.Job().Body(text);
+    EXPECT_NE(text.Text().find("Apparatus Dewpoint"), std::string::npos);
+    preview.close();
 }
 
 TEST(ACSpecForm, WaterDialogShowsTheDutyAndAcceptSetsTheFlow)

@@ -14,9 +14,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPageSetupDialog>
 #include <QPointer>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QStatusBar>
@@ -30,6 +28,7 @@
 #include "services/DataFolders.h"
 #include "psychro/ui/AirStateDlg.h"
 #include "psychro/ui/AltBaromForm.h"
+#include "reports/ui/PreviewForm.h"
 #include "services/IniFile.h"
 #include "services/Settings.h"
 #include "units/ui/FmtEdit.h"
@@ -290,7 +289,7 @@ void TACSpecForm::build()
         {"ActionSpecOpen", "&Open File", "Open File", [this] { Open(); }},
         {"ActionSpecSave", "&Save File", "Save File", [this] { Save(); }},
         {"ActionSpecSaveAs", "Save File &As...", nullptr, [this] { SaveAs(); }},
-        {"ActionSpecReport", "&Report Preview", "Report Preview", [] {}},
+        {"ActionSpecReport", "&Report Preview", "Report Preview", [this] { ReportPreviewSpec(); }},
         {"ActionSpecPrinterSetup", "Printer &Setup", nullptr, [this] { PrinterSetup(); }},
         {"ActionSpecCopy", "&Copy to Windows Clipboard", "Copy to Clipboard", [this] { CopyToClipboard(); }},
         {"ActionSpecProperties", "&Properties", nullptr, [] {}},
@@ -318,9 +317,7 @@ void TACSpecForm::build()
     tools->setObjectName(QStringLiteral("ToolsMenu"));
     if (AddCompanionEntries(*tools, QString::fromStdString(DataFolders().MakerFolder), this) == 0)
         tools->addAction(QStringLiteral("(no companion programs installed)"))->setEnabled(false);
-    // Neither the report preview nor project properties are part of this program yet.
-    Action("ActionSpecReport")->setEnabled(false);
-    Action("ActionSpecReport")->setToolTip(QStringLiteral("Report Preview: the report engine is not available yet"));
+    // Project properties are not part of this program yet.
     Action("ActionSpecProperties")->setEnabled(false);
     Action("ActionSpecProperties")->setToolTip(QStringLiteral("Properties: there are no projects yet"));
 
@@ -537,11 +534,28 @@ void TACSpecForm::CopyToClipboard()
     QApplication::clipboard()->setText(QString::fromStdString(ACSpecClipboardText(spec_)));
 }
 
+TPreviewForm &TACSpecForm::preview()
+{
+    return ReportPreview(parentWidget() ? parentWidget() : this);
+}
+
+void TACSpecForm::ReportPreviewSpec()
+{
+    TReportJob job;
+    job.Titles = {"AC Specification"};
+    job.Subtitles = {spec_.FileName.filename().string()};
+    job.Body = [spec = spec_](TReportWriter &report) { WriteACSpecReport(spec, report); };
+    TPreviewForm &p = preview();
+    p.ShowReport(std::move(job));
+    p.show();
+    p.raise();
+}
+
 void TACSpecForm::PrinterSetup()
 {
-    QPrinter printer;
-    QPageSetupDialog dlg(&printer, this);
-    dlg.exec();
+    TPreviewForm &p = preview();
+    if (p.PageSetupDialog)
+        p.PageSetupDialog(p.Printer());
 }
 
 void TACSpecForm::ZoomIdealAxes() { applyAxes(ZoomIdeal(spec_)); }

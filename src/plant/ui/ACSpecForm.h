@@ -21,6 +21,7 @@ class QValueAxis;
 class TFmtEdit;
 class TFmtEditLabel;
 class TRefrigLib;
+class TPreviewForm;
 
 // The chart with the five marks; a press near a mark and a move with the button held drag it.
 class TACSpecChartView;
@@ -43,6 +44,8 @@ public:
     bool SaveAs();
     void CopyToClipboard();
     void PrinterSetup();
+    // The specification's report in the program's report preview.
+    void ReportPreviewSpec();
     void ZoomIdealAxes();
     void ZoomInAxes();
     void ZoomOutAxes();
@@ -83,6 +86,7 @@ private:
     void report(const std::string &message);
     void edited(int field);
     bool writeTo(const QString &file);
+    TPreviewForm &preview();
 
     TACSpec spec_;
     TChartAxes axes_;
