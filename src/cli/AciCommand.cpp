@@ -54,7 +54,10 @@ nlohmann::ordered_json JsonFigure(double v)
     return v;
 }
 
-std::string TextFigure(double v) { return v == kACSpecNoValue ? std::string("-") : Format("%0.3f", v); }
+std::string TextFigure(double v)
+{
+    return v == kACSpecNoValue ? std::string("-") : Format("%0.3f", v);
+}
 
 } // namespace
 

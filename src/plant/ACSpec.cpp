@@ -24,7 +24,10 @@ constexpr double kOnCoilRH = 0.5;
 constexpr double kOffCoilRH = 0.9;
 constexpr double kFileRH = 0.5;
 
-bool Finite(double v) { return std::isfinite(v); }
+bool Finite(double v)
+{
+    return std::isfinite(v);
+}
 
 bool SameTextNoCase(std::string_view a, std::string_view b)
 {
@@ -40,12 +43,21 @@ TMoistAirState Solve(double P, double a, double b, int pair)
     return s;
 }
 
-TMoistAirState AtPressure(const TMoistAirState &s, double P) { return Solve(P, s.DryBulb, s.WetBulb, HYGRO_DB_WB); }
+TMoistAirState AtPressure(const TMoistAirState &s, double P)
+{
+    return Solve(P, s.DryBulb, s.WetBulb, HYGRO_DB_WB);
+}
 
-TMoistAirState AdpStateOf(double adp, double P) { return Solve(P, adp, adp, HYGRO_DB_WB); }
+TMoistAirState AdpStateOf(double adp, double P)
+{
+    return Solve(P, adp, adp, HYGRO_DB_WB);
+}
 
 // Division guarded against a zero divisor.
-double Ratio(double num, double den) { return den == 0 ? kACSpecNoValue : num / den; }
+double Ratio(double num, double den)
+{
+    return den == 0 ? kACSpecNoValue : num / den;
+}
 
 // A state typed by the user: false with the message when the text is no state at all.
 bool ParseState(std::string_view text, double defaultRH, double P, TMoistAirState &out, std::string &error,
@@ -82,16 +94,25 @@ void AfterMix(TACSpec &s)
 
 } // namespace
 
-const char *CoolantCaption(TCoolant kind) { return kind == TCoolant::Water ? "Water" : "Refrigerant"; }
+const char *CoolantCaption(TCoolant kind)
+{
+    return kind == TCoolant::Water ? "Water" : "Refrigerant";
+}
 
-std::filesystem::path DefaultACSpecFileName() { return std::filesystem::path(ProgramFolder()) / "Noname.aci"; }
+std::filesystem::path DefaultACSpecFileName()
+{
+    return std::filesystem::path(ProgramFolder()) / "Noname.aci";
+}
 
 std::string SpecStateText(const TMoistAirState &s, int decimals)
 {
     return StateToText(s, decimals == 1 ? "%0.1f" : decimals == 3 ? "%0.3f" : "%0.2f");
 }
 
-double SuctionPressureOf(const TRefrigLib &lib, double suction) { return lib.SaturationPressure(suction) / 1000.0; }
+double SuctionPressureOf(const TRefrigLib &lib, double suction)
+{
+    return lib.SaturationPressure(suction) / 1000.0;
+}
 
 TACSpec DefaultACSpec()
 {
@@ -680,7 +701,10 @@ TChartAxes Scale(const TChartAxes &a, double k)
 }
 } // namespace
 
-TChartAxes ZoomIn(const TChartAxes &a) { return Scale(a, 0.95); }
+TChartAxes ZoomIn(const TChartAxes &a)
+{
+    return Scale(a, 0.95);
+}
 
 TChartAxes ZoomOut(const TChartAxes &a)
 {
@@ -802,25 +826,49 @@ bool SetFromMass(TAirFlowCalc &c, double m)
     c.MassFlux = m / c.Area;
     return true;
 }
-bool Positive(double v) { return Finite(v) && v > 0; }
+bool Positive(double v)
+{
+    return Finite(v) && v > 0;
+}
 } // namespace
 
-bool AirFlowEditQai(TAirFlowCalc &c, double v) { return Positive(v) && SetFromMass(c, v * c.RhoIn); }
-bool AirFlowEditQao(TAirFlowCalc &c, double v) { return Positive(v) && SetFromMass(c, v * c.RhoOut); }
-bool AirFlowEditMass(TAirFlowCalc &c, double v) { return Positive(v) && SetFromMass(c, v); }
+bool AirFlowEditQai(TAirFlowCalc &c, double v)
+{
+    return Positive(v) && SetFromMass(c, v * c.RhoIn);
+}
+bool AirFlowEditQao(TAirFlowCalc &c, double v)
+{
+    return Positive(v) && SetFromMass(c, v * c.RhoOut);
+}
+bool AirFlowEditMass(TAirFlowCalc &c, double v)
+{
+    return Positive(v) && SetFromMass(c, v);
+}
 bool AirFlowEditFaceVelocity(TAirFlowCalc &c, double v)
 {
     return Positive(v) && SetFromMass(c, v * c.Area * c.RhoIn);
 }
-bool AirFlowEditMassFlux(TAirFlowCalc &c, double v) { return Positive(v) && SetFromMass(c, v * c.Area); }
+bool AirFlowEditMassFlux(TAirFlowCalc &c, double v)
+{
+    return Positive(v) && SetFromMass(c, v * c.Area);
+}
 
 // ---- duty dialog -----------------------------------------------------------------------------------
 
-double TDutyDlg::SHR() const { return Ratio(Qs, Qt); }
+double TDutyDlg::SHR() const
+{
+    return Ratio(Qs, Qt);
+}
 
-TDutyDlg OpenDutyDlg(const TACSpec &s) { return TDutyDlg{s.Qs, s.Qt, true}; }
+TDutyDlg OpenDutyDlg(const TACSpec &s)
+{
+    return TDutyDlg{s.Qs, s.Qt, true};
+}
 
-std::string ApplyDutyDlg(TACSpec &s, const TDutyDlg &d) { return EditTotalDuty(s, d.Qt); }
+std::string ApplyDutyDlg(TACSpec &s, const TDutyDlg &d)
+{
+    return EditTotalDuty(s, d.Qt);
+}
 
 // ---- water dialog ----------------------------------------------------------------------------------
 
@@ -852,7 +900,10 @@ int SelectPipe(const std::vector<TPipe> &pipes, double flow)
     return best;
 }
 
-double TWaterDlg::Cpw() const { return CleanWaterCp(Tin); }
+double TWaterDlg::Cpw() const
+{
+    return CleanWaterCp(Tin);
+}
 
 TWaterDlg OpenWaterDlg(const TACSpec &s)
 {
@@ -864,10 +915,16 @@ TWaterDlg OpenWaterDlg(const TACSpec &s)
     return w;
 }
 
-std::string WaterDutyText(const TWaterDlg &w) { return Format("Duty = %0.3f kW", w.Duty); }
+std::string WaterDutyText(const TWaterDlg &w)
+{
+    return Format("Duty = %0.3f kW", w.Duty);
+}
 
 namespace {
-void WaterDuty(TWaterDlg &w) { w.Duty = w.Flow * w.Cpw() * (w.Tin - w.Tout); }
+void WaterDuty(TWaterDlg &w)
+{
+    w.Duty = w.Flow * w.Cpw() * (w.Tin - w.Tout);
+}
 
 bool WaterTemperatureEdited(TWaterDlg &w, double tin, double tout)
 {
@@ -889,8 +946,14 @@ bool WaterTemperatureEdited(TWaterDlg &w, double tin, double tout)
 }
 } // namespace
 
-bool WaterEditInlet(TWaterDlg &w, double t) { return WaterTemperatureEdited(w, t, w.Tout); }
-bool WaterEditOutlet(TWaterDlg &w, double t) { return WaterTemperatureEdited(w, w.Tin, t); }
+bool WaterEditInlet(TWaterDlg &w, double t)
+{
+    return WaterTemperatureEdited(w, t, w.Tout);
+}
+bool WaterEditOutlet(TWaterDlg &w, double t)
+{
+    return WaterTemperatureEdited(w, w.Tin, t);
+}
 
 bool WaterEditFlow(TWaterDlg &w, double f)
 {

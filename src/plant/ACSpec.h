@@ -48,10 +48,10 @@ struct TACSpec {
     double Qt = 0;             // total duty, kW
     double SHR = 0;
     TCoolant Coolant = TCoolant::Water;
-    double Tin = 6;  // water inlet, or the suction temperature for refrigerant
+    double Tin = 6; // water inlet, or the suction temperature for refrigerant
     double Tout = 12;
-    double Mw = 0;   // water flow, kg/s
-    double Cpw = 0;  // water specific heat at Tin
+    double Mw = 0;  // water flow, kg/s
+    double Cpw = 0; // water specific heat at Tin
     std::string Refrigerant = "R22";
     double Suction = 6;               // degC
     double SuctionPressure = 602.608; // kPa
@@ -73,13 +73,13 @@ std::string SpecStateText(const TMoistAirState &s, int decimals = 2);
 // Saturation pressure of the suction temperature in the refrigerant library (kPa).
 double SuctionPressureOf(const TRefrigLib &lib, double suction);
 
-void ACSpecMix(TACSpec &s);          // on-coil from ambient, set point and f
-void ACSpecCoilLine(TACSpec &s);     // off-coil from ADP, BF and the on-coil state
-void ACSpecInverseMix(TACSpec &s);   // set point from the on-coil state, ambient and f
-void ACSpecAdpFromCoil(TACSpec &s);  // ADP (and BF) from the on-coil and off-coil states
-void ACSpecDuties(TACSpec &s);       // Qs, Qt, SHR, cpw, mw
-void ACSpecAirMass(TACSpec &s);      // m = V·rho_on, outlet airflow = m/rho_off
-void ACSpecRecalculate(TACSpec &s);  // mix, coil line, airflows, duties; airflow fixed
+void ACSpecMix(TACSpec &s);         // on-coil from ambient, set point and f
+void ACSpecCoilLine(TACSpec &s);    // off-coil from ADP, BF and the on-coil state
+void ACSpecInverseMix(TACSpec &s);  // set point from the on-coil state, ambient and f
+void ACSpecAdpFromCoil(TACSpec &s); // ADP (and BF) from the on-coil and off-coil states
+void ACSpecDuties(TACSpec &s);      // Qs, Qt, SHR, cpw, mw
+void ACSpecAirMass(TACSpec &s);     // m = V·rho_on, outlet airflow = m/rho_off
+void ACSpecRecalculate(TACSpec &s); // mix, coil line, airflows, duties; airflow fixed
 
 // ---- the edit of each field ----------------------------------------------------------------
 // Each returns "" or the message to show. A text that is not a state or a number leaves the

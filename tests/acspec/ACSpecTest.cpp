@@ -25,9 +25,9 @@ TRefrigLib &BuiltInLib()
 
 void ExpectFinite(const TACSpec &s)
 {
-    const double figures[] = {s.Pressure, s.AltitudeM, s.ADP, s.BF, s.FreshAir, s.Airflow, s.MassFlow,
-                              s.OutletAirflow, s.Qs, s.Qt, s.SHR, s.Tin, s.Tout, s.Mw, s.Cpw, s.Suction,
-                              s.SuctionPressure};
+    const double figures[] = {
+        s.Pressure, s.AltitudeM, s.ADP, s.BF,   s.FreshAir, s.Airflow, s.MassFlow, s.OutletAirflow,  s.Qs,
+        s.Qt,       s.SHR,       s.Tin, s.Tout, s.Mw,       s.Cpw,     s.Suction,  s.SuctionPressure};
     for (double v : figures)
         EXPECT_TRUE(std::isfinite(v));
     for (const TMoistAirState *st : {&s.Ambient, &s.SetPoint, &s.OnCoil, &s.OffCoil, &s.AdpState}) {
@@ -372,7 +372,7 @@ TEST_F(ACSpecFile, DamagedAndHostileFilesEndInAMessageAndAUsableSpecification)
     EXPECT_FALSE(ReadACSpecFile(s, dir_ / "missing.aci", BuiltInLib(), message));
     EXPECT_NE(message.find("missing.aci"), std::string::npos);
     EXPECT_FALSE(ReadACSpecFile(s, dir_, BuiltInLib(), message)); // a folder
-    EXPECT_NE(WriteACSpecFile(s, dir_), ""); // a folder is never replaced
+    EXPECT_NE(WriteACSpecFile(s, dir_), "");                      // a folder is never replaced
 }
 
 TEST(ACSpec, ClipboardAndReport)

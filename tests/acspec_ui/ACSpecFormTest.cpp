@@ -26,7 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TFmtEdit *Edit(TACSpecForm &f, const char *name) { return f.findChild<TFmtEdit *>(QString::fromLatin1(name)); }
+TFmtEdit *Edit(TACSpecForm &f, const char *name)
+{
+    return f.findChild<TFmtEdit *>(QString::fromLatin1(name));
+}
 
 // Types a value into a field and leaves it, as a user does.
 void Type(TACSpecForm &f, const char *name, const QString &text)

@@ -94,7 +94,7 @@ TAirFlowCalcForm::TAirFlowCalcForm(const TAirFlowCalc &calc, QWidget *parent)
 void TAirFlowCalcForm::entered(int field)
 {
     bool (*const rules[])(TAirFlowCalc &, double) = {AirFlowEditQai, AirFlowEditQao, AirFlowEditMass,
-                                                      AirFlowEditFaceVelocity, AirFlowEditMassFlux};
+                                                     AirFlowEditFaceVelocity, AirFlowEditMassFlux};
     const bool ok = rules[field](calc_, edits_[field]->Value());
     status_->setText(ok ? QString() : QStringLiteral("The value must be above zero..."));
     show();

@@ -19,16 +19,16 @@
 #include <QScatterSeries>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include "plant/RefrigLib.h"
 #include "plant/ui/ACSpecDialogs.h"
 #include "plant/ui/Companion.h"
-#include "services/DataFolders.h"
 #include "psychro/ui/AirStateDlg.h"
 #include "psychro/ui/AltBaromForm.h"
 #include "reports/ui/PreviewForm.h"
+#include "services/DataFolders.h"
 #include "services/IniFile.h"
 #include "services/Settings.h"
 #include "units/ui/FmtEdit.h"
@@ -65,7 +65,10 @@ QString fig(double v, const char *fmt = "%0.3f")
     return v == kACSpecNoValue ? QStringLiteral("-") : QString::asprintf(fmt, v);
 }
 
-TRefrigLib &Lib() { return TRefrigLib::Instance(); }
+TRefrigLib &Lib()
+{
+    return TRefrigLib::Instance();
+}
 
 } // namespace
 
@@ -327,11 +330,20 @@ void TACSpecForm::build()
     resize(980, 560);
 }
 
-QChartView *TACSpecForm::ChartView() const { return view_; }
+QChartView *TACSpecForm::ChartView() const
+{
+    return view_;
+}
 
-QAction *TACSpecForm::Action(const char *id) const { return findChild<QAction *>(QString::fromLatin1(id)); }
+QAction *TACSpecForm::Action(const char *id) const
+{
+    return findChild<QAction *>(QString::fromLatin1(id));
+}
 
-QString TACSpecForm::StatusText() const { return status_->text(); }
+QString TACSpecForm::StatusText() const
+{
+    return status_->text();
+}
 
 void TACSpecForm::showSpec()
 {
@@ -558,9 +570,18 @@ void TACSpecForm::PrinterSetup()
         p.PageSetupDialog(p.Printer());
 }
 
-void TACSpecForm::ZoomIdealAxes() { applyAxes(ZoomIdeal(spec_)); }
-void TACSpecForm::ZoomInAxes() { applyAxes(ZoomIn(axes_)); }
-void TACSpecForm::ZoomOutAxes() { applyAxes(ZoomOut(axes_)); }
+void TACSpecForm::ZoomIdealAxes()
+{
+    applyAxes(ZoomIdeal(spec_));
+}
+void TACSpecForm::ZoomInAxes()
+{
+    applyAxes(ZoomIn(axes_));
+}
+void TACSpecForm::ZoomOutAxes()
+{
+    applyAxes(ZoomOut(axes_));
+}
 
 void TACSpecForm::ToggleCoolantKind()
 {
@@ -575,8 +596,8 @@ void TACSpecForm::BarometerButton()
         return;
     std::string message;
     if (r->LocationChosen)
-        message = EditAmbient(spec_, QString::asprintf("%0.1f/%0.1f", r->CoolingDryBulb, r->CoolingWetBulb)
-                                         .toStdString());
+        message =
+            EditAmbient(spec_, QString::asprintf("%0.1f/%0.1f", r->CoolingDryBulb, r->CoolingWetBulb).toStdString());
     if (std::string m = EditBarometer(spec_, r->Pressure); !m.empty())
         message = m;
     showSpec();
