@@ -11,6 +11,7 @@
 #include "psychro/AirStateText.h"
 #include "services/IniFile.h"
 #include "services/ReportWriter.h"
+#include "services/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -475,6 +476,40 @@ TEST(ACSpecDialogs, AirFlowCalculatorKeepsDensitiesAndFaceArea)
     EXPECT_NEAR(d.SHR(), s.SHR, 1e-12);
     d.Qt = 0;
     EXPECT_EQ(d.SHR(), kACSpecNoValue);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ACSpec, RememberedSettingsRestoreTheSpecification)
+{
+    TSettingsStore &store = TSettingsStore::Program();
+    store.EraseSection("Specification");
+    TACSpec fresh = DefaultACSpec();
+    LoadACSpecSettings(fresh, store); // nothing stored: the defaults of the settings
+    EXPECT_NEAR(fresh.Ambient.DryBulb, 30, 1e-9);
+    EXPECT_NEAR(fresh.Ambient.WetBulb, 20, 1e-6);
+    EXPECT_NEAR(fresh.Pressure, 101.3, 1e-9);
+
+    TACSpec s = DefaultACSpec();
+    EditAmbient(s, "35/25");
+    EditFreshAir(s, 0.2);
+    EditCoolantInlet(s, 7);
+    SaveACSpecSettings(s, store);
+    EXPECT_EQ(store.ReadString("Specification", "Ambient", ""), "35.000/25.000");
+    TACSpec r = DefaultACSpec();
+    LoadACSpecSettings(r, store);
+    EXPECT_NEAR(r.Ambient.WetBulb, 25, 1e-6);
+    EXPECT_NEAR(r.FreshAir, 0.2, 1e-12);
+    EXPECT_NEAR(r.Tin, 7, 1e-12);
+    EXPECT_NEAR(r.Qt, s.Qt, 0.05);
+
+    store.WriteString("Specification", "two", "7"); // equal to the inlet: 6 K above it
+    store.WriteString("Specification", "bf", "junk");
+    LoadACSpecSettings(r, store);
+    EXPECT_NEAR(r.Tout, 13, 1e-12);
+    EXPECT_NEAR(r.BF, 0.15, 1e-12);
 }
 
 } // namespace
