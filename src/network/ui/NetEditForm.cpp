@@ -210,13 +210,11 @@ void TItemEditor::Refresh()
 void TItemEditor::editItem(const QString &undoText, const std::function<std::string(TRoom &)> &edit)
 {
     std::string message;
-    const QString before = name_;
     ChangeBySnapshot(session_, undoText, TDocChange::Network, midNone,
                      [&] { message = edit(session_.Document().Room()); });
     if (!message.empty())
         QMessageBox::warning(this, windowTitle(), q(message));
     Refresh(); // a refused value is put back
-    Q_UNUSED(before);
 }
 
 void TItemEditor::cellEdited(int row, int column)
@@ -228,21 +226,18 @@ void TItemEditor::cellEdited(int row, int column)
     if (text == rows_[row].Value)
         return;
     if (prop == TProp::Caption) {
-        // the editor follows the renamed item
-        const std::string old = s(name_);
+        // the editor follows the renamed item: its name changes before the views are told
         editItem(tr("Rename"), [&](TRoom &room) {
-            std::string m = paths_ ? RenamePath(room, *path(room), text) : RenameNode(room, *node(room), text);
-            if (m.empty())
-                name_ = q(paths_ ? path(room) ? path(room)->Name : text : text);
-            return m;
+            std::string message;
+            if (TPath *p = path(room)) {
+                message = RenamePath(room, *p, text);
+                name_ = q(p->Name);
+            } else if (TNode *n = node(room)) {
+                message = RenameNode(room, *n, text);
+                name_ = q(n->Name);
+            }
+            return message;
         });
-        if (indexOfPath(session_.Document().Room(), name_) < 0 && indexOfNode(session_.Document().Room(), name_) < 0)
-            name_ = q(old);
-        // a rename succeeded when the old name is gone
-        for (const std::string &n : paths_ ? session_.Document().Room().PathNames() : session_.Document().Room().NodeNames())
-            if (n != old && SameProfileName(n, text))
-                name_ = q(n);
-        Refresh();
         emit itemChosen(name_);
         return;
     }
@@ -410,6 +405,10 @@ TNetEditForm::TNetEditForm(TDocumentSession &session, QWidget *parent) : QWidget
     nodes_->setIconSize(QSize(16, 16));
     layout->addWidget(nodes_, 2, 1);
 
+    // the new-glass dialog's "&Node"
+    TNewGlassForm::NewNodeDialog = [](TDocumentSession &session, QWidget *parent) {
+        return TNewNodeForm::Execute(session, TNodeKind::Temperature, {}, parent);
+    };
     nodeEditor_ = new TItemEditor(session_, false, this);
     pathEditor_ = new TItemEditor(session_, true, this);
 
@@ -652,8 +651,8 @@ void TNetEditForm::DeleteSelectedPath()
     if (i < 0 || i >= room.PathCount())
         return;
     const std::string name = room.Path(i)->Name;
-    if (QMessageBox::question(this, tr("Delete"), q(DeletePathQuestion(name)), QMessageBox::Yes | QMessageBox::Cancel) !=
-        QMessageBox::Yes)
+    if (QMessageBox::question(this, tr("Delete"), q(DeletePathQuestion(name)),
+                              QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes)
         return;
     change(tr("Delete %1").arg(q(name)), [i](TRoom &r) { r.DeletePath(i); });
 }
@@ -697,8 +696,8 @@ void TNetEditForm::DeleteSelectedNode()
         return;
     }
     const std::string name = node->Name;
-    if (QMessageBox::question(this, tr("Delete"), q(DeleteNodeQuestion(name)), QMessageBox::Yes | QMessageBox::Cancel) !=
-        QMessageBox::Yes)
+    if (QMessageBox::question(this, tr("Delete"), q(DeleteNodeQuestion(name)),
+                              QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes)
         return;
     change(tr("Delete %1").arg(q(name)), [i](TRoom &r) { r.DeleteNode(i); });
     session_.Notify(TDocChange::Plant); // the plant designer's node choices
@@ -746,11 +745,11 @@ void TNetEditForm::fillPathMenu(QMenu *menu)
     struct Item {
         const char *text, *kind;
     };
-    for (const Item &item : {Item{"New &Wall", "Wall"}, Item{"New S&unlit Wall", "Wall (Sunlit)"},
-                             Item{"New &Roof", "Roof"}, Item{"New Su&nlit Roof", "Roof (Sunlit)"},
-                             Item{"New &Floor", "Floor"}, Item{"New &Partition", "Partition"},
-                             Item{"New &Storage Element", "Storage"}, Item{"New &Glass", "Glass"},
-                             Item{"New &Ventilation Path", "Ventilation"}}) {
+    for (const Item &item :
+         {Item{"New &Wall", "Wall"}, Item{"New S&unlit Wall", "Wall (Sunlit)"}, Item{"New &Roof", "Roof"},
+          Item{"New Su&nlit Roof", "Roof (Sunlit)"}, Item{"New &Floor", "Floor"}, Item{"New &Partition", "Partition"},
+          Item{"New &Storage Element", "Storage"}, Item{"New &Glass", "Glass"},
+          Item{"New &Ventilation Path", "Ventilation"}}) {
         const QString kind = item.kind;
         menu->addAction(tr(item.text), this, [this, kind] { NewPath(kind); });
     }

@@ -35,8 +35,7 @@ std::string s(const QString &text)
 
 // ---- the frame ----------------------------------------------------------------------------
 
-TNewItemForm::TNewItemForm(TDocumentSession &session, const QString &title, const QString &objectName,
-                           QWidget *parent)
+TNewItemForm::TNewItemForm(TDocumentSession &session, const QString &title, const QString &objectName, QWidget *parent)
     : QDialog(parent), session_(session)
 {
     setObjectName(objectName);
@@ -98,8 +97,8 @@ QLineEdit *TNewItemForm::addNameEdit(const std::string &name)
     return edit;
 }
 
-QPushButton *TNewItemForm::addProfileButton(const QString &caption, const QString &objectName,
-                                            TDailyProfile &profile, std::string &name, const TProfileEditSpec &spec)
+QPushButton *TNewItemForm::addProfileButton(const QString &caption, const QString &objectName, TDailyProfile &profile,
+                                            std::string &name, const TProfileEditSpec &spec)
 {
     auto *button = new QPushButton(this);
     button->setObjectName(objectName);
@@ -173,7 +172,7 @@ void TNewNodeForm::accept_()
     node_.Name = s(name_->text());
     const TRoom &room = session_.Document().Room();
     if (!noErrors(NewNodeAcceptError(room, node_).empty() ? std::vector<std::string>{}
-                                                           : std::vector{NewNodeAcceptError(room, node_)}))
+                                                          : std::vector{NewNodeAcceptError(room, node_)}))
         return;
     addItem(tr("New Node"), [this](TRoom &r) { AddNewNode(r, node_); });
 }
@@ -276,8 +275,7 @@ void TNewConductionForm::accept_()
     readFields();
     if (!noErrors(ConductionAcceptErrors(session_.Document().Room(), wall_)))
         return;
-    addItem(wall_.Sunlit ? tr("New Sunlit Wall") : tr("New Wall"),
-            [this](TRoom &r) { AddNewConduction(r, wall_); });
+    addItem(wall_.Sunlit ? tr("New Sunlit Wall") : tr("New Wall"), [this](TRoom &r) { AddNewConduction(r, wall_); });
 }
 
 bool TNewConductionForm::Execute(TDocumentSession &session, const std::string &base, bool sunlit,
