@@ -525,8 +525,23 @@ void TNetEditForm::change(const QString &text, const std::function<void(TRoom &)
     ChangeBySnapshot(session_, text, TDocChange::Network, midNone, [&] { edit(session_.Document().Room()); });
 }
 
+void TNetEditForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
+void TNetEditForm::refreshIfStale()
+{
+    // the room may have been made before the page listened (program start)
+    const TRoom &room = session_.Document().Room();
+    if (paths_->count() != room.PathCount() || nodes_->count() != room.NodeCount())
+        refresh();
+}
+
 void TNetEditForm::SelectPath(const QString &name)
 {
+    refreshIfStale();
     const int i = indexOfPath(session_.Document().Room(), name);
     if (i >= 0)
         paths_->setCurrentRow(i);
@@ -535,6 +550,7 @@ void TNetEditForm::SelectPath(const QString &name)
 
 void TNetEditForm::SelectNode(const QString &name)
 {
+    refreshIfStale();
     const int i = indexOfNode(session_.Document().Room(), name);
     if (i >= 0)
         nodes_->setCurrentRow(i);

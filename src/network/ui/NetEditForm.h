@@ -90,9 +90,11 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void refresh();
+    void refreshIfStale();
     void refreshLinks();
     void documentChanged(const TDocChange &change);
     // After a creation dialog: the room's last item goes after the selection and is selected.
