@@ -128,6 +128,36 @@ TEST_F(NetEditFormTest, LinkImagesKeysAndTheStandardNodeRefusal)
     EXPECT_EQ(row(paths, "Wall1"), row(paths, "Wall") + 1);
 }
 
+TEST_F(NetEditFormTest, DeletingANodeAsksAndTakesItsPathsWithIt)
+{
+    nodes->setCurrentRow(row(nodes, "AC Zone"));
+    AcceptWhenModal(); // a copy of the AC zone: "AC Zone1"
+    QTest::keyClick(nodes, '-');
+    ASSERT_EQ(nodes->currentItem()->text(), "AC Zone1");
+    // the partition's outer end moves from the AC zone to the copy
+    paths->setCurrentRow(row(paths, "Partition"));
+    form.ToggleNodeLink(row(nodes, "AC Zone"));
+    form.ToggleNodeLink(row(nodes, "AC Zone1"));
+    EXPECT_EQ(form.findChild<QLabel *>("OutLabel")->text(), "AC Zone1");
+    ASSERT_EQ(room().PathsOfNode(room().FindNode("AC Zone1")).size(), 1u);
+    nodes->setCurrentRow(row(nodes, "AC Zone1"));
+    const int pathCount = room().PathCount();
+
+    QString asked;
+    WhenModal([&](QWidget *box) {
+        asked = static_cast<QMessageBox *>(box)->text();
+        static_cast<QMessageBox *>(box)->button(QMessageBox::Yes)->click();
+    });
+    QTest::keyClick(nodes, '.');
+    EXPECT_EQ(asked, "Delete AC Zone1?\nNote that all heat flows linked to this temperature will also be deleted.");
+    EXPECT_EQ(room().FindNode("AC Zone1"), nullptr);
+    EXPECT_EQ(room().PathCount(), pathCount - 1);
+    EXPECT_EQ(row(paths, "Partition"), -1);
+    session.UndoStack().undo(); // both come back
+    EXPECT_NE(room().FindNode("AC Zone1"), nullptr);
+    EXPECT_EQ(room().PathCount(), pathCount);
+}
+
 TEST_F(NetEditFormTest, PathEditorTypesAirflowAndRefusesATakenName)
 {
     form.SelectPath("Ventilation");
