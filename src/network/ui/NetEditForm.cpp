@@ -246,6 +246,8 @@ void TItemEditor::cellEdited(int row, int column)
             return path(room) ? ApplyPathEdit(room, *path(room), prop, text) : std::string();
         return node(room) ? ApplyNodeEdit(room, *node(room), prop, text) : std::string();
     });
+    if (prop == TProp::SetPoint)
+        session_.Notify(TDocChange::Details); // the room details show the set point
 }
 
 void TItemEditor::cellOpened(int row, int)
