@@ -8,23 +8,23 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
 #include <cstdio>
 #include <utility>
 
 #include "AboutBox.h"
 #include "CalcSettings.h"
 #include "KelvorinVersion.h"
-#include "Main.h"
-#include "RoomList.h"
-#include "SolveStatus.h"
 #include "construction/StoragePathCalc.h"
 #include "construction/ui/CompositeEd.h"
 #include "construction/ui/NewGlass.h"
 #include "construction/ui/ShadeEdit.h"
 #include "construction/ui/StoreCalcForm.h"
+#include "Main.h"
+#include "RoomList.h"
+#include "SolveStatus.h"
 #include "engine/Path.h"
 #include "engine/Room.h"
 #include "loads/ProfileLibrary.h"
