@@ -23,6 +23,7 @@
 #include "engine/Room.h"
 #include "loads/ui/LoadForm.h"
 #include "loads/ui/ProjectStats.h"
+#include "network/ui/NetEditForm.h"
 #include "reports/ui/PreviewForm.h"
 #include "services/Settings.h"
 #include "units/ui/EntryGrid.h"
@@ -36,7 +37,7 @@
 namespace {
 
 const TSetting<int> MainTab{"Settings", "MainTab", 0};
-// The node and path editors are not part of this window yet: they are stored as not open.
+// The node and path editors were open when the program closed.
 const TSetting<bool> ShowNode{"Settings", "ShowNode", false};
 const TSetting<bool> ShowPath{"Settings", "ShowPath", false};
 const TSetting<bool> ShowStatusForm{"Settings", "ShowStatusForm", false};
@@ -127,9 +128,20 @@ void TMainForm::createViews()
     SetMainView(TMainView::RoomDetails, details_, tr("Room &Details"));
     loads_ = new TLoadForm(*session_, this);
     SetMainView(TMainView::LoadEditor, loads_, tr("Room &Heat Load Editor"));
-    host_->Add(TMainView::NetworkGraphic, std::make_unique<TWidgetPage>(new TNetGraphicForm(*session_, this)),
-               QString(), Action("ActionViewGraphic"));
+    auto *graphic = new TNetGraphicForm(*session_, this);
+    host_->Add(TMainView::NetworkGraphic, std::make_unique<TWidgetPage>(graphic), QString(),
+               Action("ActionViewGraphic"));
+    netEdit_ = new TNetEditForm(*session_, this);
+    SetMainView(TMainView::NetworkEditor, netEdit_, tr("&Network Editor"));
+    connect(graphic, &TNetGraphicForm::nodeClicked, netEdit_, &TNetEditForm::SelectNode);
+    connect(graphic, &TNetGraphicForm::pathClicked, netEdit_, &TNetEditForm::SelectPath);
+    connect(tree_, &TRoomListForm::pathSelected, netEdit_,
+            [this](const QString &name) { netEdit_->SelectPath(name), netEdit_->ShowPathEditor(); });
+    connect(tree_, &TRoomListForm::nodeSelected, netEdit_,
+            [this](const QString &name) { netEdit_->SelectNode(name), netEdit_->ShowNodeEditor(); });
+    // the chart's node series follows the tree view and the node editor
     connect(tree_, &TRoomListForm::nodeSelected, chart_, &TRoomChartForm::ShowNodeTemperature);
+    connect(netEdit_, &TNetEditForm::nodeSelected, chart_, &TRoomChartForm::ShowNodeTemperature);
 }
 
 // ---- state -----------------------------------------------------------------------------------
@@ -250,6 +262,10 @@ void TMainForm::showEvent(QShowEvent *event)
 void TMainForm::firstActivation()
 {
     host_->Dock(MainTab.Read());
+    if (ShowNode.Read())
+        netEdit_->ShowNodeEditor();
+    if (ShowPath.Read())
+        netEdit_->ShowPathEditor();
     // Smaller than this and a page, the tool bar or the status panels would be cut off.
     setMinimumSize(minimumSizeHint().expandedTo(
         QSize(std::max(menuBar()->sizeHint().width(), statusBar()->minimumSizeHint().width()), 0)));
@@ -299,8 +315,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
         TSettingsStore &store = TSettingsStore::Program();
         TSettingsBatch batch(store);
         MainTab.Write(std::max(0, pages_->currentIndex()));
-        ShowNode.Write(false);
-        ShowPath.Write(false);
+        ShowNode.Write(netEdit_->NodeEditor()->isVisible());
+        ShowPath.Write(netEdit_->PathEditor()->isVisible());
         ShowStatusForm.Write(solveStatus_->isVisible());
         host_->SaveState(store);
         files_->StoreRecentFiles();

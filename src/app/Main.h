@@ -19,6 +19,7 @@ class QTabWidget;
 class TAboutBox;
 class TCalcSettingsForm;
 class TLoadForm;
+class TNetEditForm;
 class TProjectStatsForm;
 class TRoomChartForm;
 class TRoomListForm;
@@ -67,6 +68,7 @@ public:
     TProjectStatsForm *RoomDetails() const { return details_; }
     TLoadForm *LoadSummary() const { return loads_; }
     TRoomListForm *RoomList() const { return tree_; }
+    TNetEditForm *NetEditor() const { return netEdit_; }
     TSolveStatusForm *SolveStatus() const { return solveStatus_; }
 
 protected:
@@ -100,6 +102,7 @@ private:
     TProjectStatsForm *details_ = nullptr;
     TLoadForm *loads_ = nullptr;
     TRoomListForm *tree_ = nullptr;
+    TNetEditForm *netEdit_ = nullptr;
     TSolveStatusForm *solveStatus_ = nullptr;
     TCalcSettingsForm *calcSettings_ = nullptr;
     TAboutBox *about_ = nullptr;

@@ -15,6 +15,7 @@
 #include "loads/LoadSummary.h"
 #include "loads/ui/LoadForm.h"
 #include "plant/ui/ACSpecForm.h"
+#include "network/ui/NetEditForm.h"
 #include "psychro/ui/AirMixForm.h"
 #include "psychro/ui/AirStateDlg.h"
 #include "reports/RoomReport.h"
@@ -137,6 +138,10 @@ void TMainForm::createActions()
         {"ActionViewTree", "Network Tree &View", "View", {}, nullptr, nullptr, [this] { ShowNetworkTree(); }},
         {"ActionViewGraphic", "Network &Graphic", "View", {}, "Network Graphic", "View Network Graphic",
          [this] { host_->ShowView(host_->View(TMainView::NetworkGraphic)); }},
+        {"ActionViewPathEditor", "&Path Editor", "View", {}, "P", "Path Editor",
+         [this] { netEdit_->ShowPathEditor(); }},
+        {"ActionViewNodeEditor", "N&ode Editor", "View", {}, "N", "Node Editor",
+         [this] { netEdit_->ShowNodeEditor(); }},
         {"ActionDockAll", "Dock All &Windows", "View", {}, nullptr, nullptr, [this] { host_->DockAll(); }},
         {"ActionMaterials",
          "&Building Materials",
@@ -220,7 +225,8 @@ void TMainForm::createMenus()
             {"&Edit", {"ActionUndo", "ActionRedo"}},
             {"&View",
              {"ActionViewChart", "-", "ActionViewPeople", "ActionViewLights", "ActionViewEquipment", "-",
-              "ActionViewTree", "ActionViewGraphic", "-", "ActionDockAll"}},
+              "ActionViewPathEditor", "ActionViewNodeEditor", "ActionViewTree", "ActionViewGraphic", "-",
+              "ActionDockAll"}},
             {"&Database", {"ActionMaterials", "ActionWallDesigner", "ActionGlassTypes"}},
             {"&Calculate",
              {"ActionSolveNoCool", "ActionSolveIdeal", "ActionSolveFixed", "ActionSolveModulate",
@@ -235,7 +241,8 @@ void TMainForm::createMenus()
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setMovable(false);
     actions_->BuildToolBar(*bar,
-                           {"ActionNew", "ActionOpen", "ActionSave", "-", "ActionViewGraphic", "-", "ActionSolveNoCool",
+                           {"ActionNew", "ActionOpen", "ActionSave", "-", "ActionViewGraphic", "ActionViewPathEditor",
+                            "ActionViewNodeEditor", "-", "ActionSolveNoCool",
                             "ActionSolveIdeal", "-",
                             "ActionReportSummary"});
 }

@@ -38,6 +38,7 @@
 #include "engine/Room.h"
 #include "loads/ui/LoadForm.h"
 #include "loads/ui/ProjectStats.h"
+#include "network/ui/NetEditForm.h"
 #include "services/DataFolders.h"
 #include "services/IniFile.h"
 #include "services/Messages.h"
@@ -111,23 +112,26 @@ TEST_F(MainFormTest, StartsWithTheDefaultRoomSavedAndNotSolved)
     EXPECT_EQ(form->PanelText(0), "not solved...");
     EXPECT_TRUE(form->PanelText(1).startsWith("  ")) << form->PanelText(1).toStdString();
     EXPECT_EQ(form->PanelText(2), "");
-    // Room details, the load summary, the room chart and the network graphic are docked
-    // pages, in that order, each with its entry in the View menu.
-    ASSERT_EQ(form->Pages()->count(), 4);
+    // Room details, the network editor, the load summary, the room chart and the network
+    // graphic are docked pages, in that order, each with its entry in the View menu.
+    ASSERT_EQ(form->Pages()->count(), 5);
     EXPECT_EQ(form->Pages()->widget(0), form->RoomDetails());
     EXPECT_EQ(form->Pages()->tabText(0), "Room");
-    EXPECT_EQ(form->Pages()->widget(1), form->LoadSummary());
-    EXPECT_EQ(form->Pages()->tabText(1), "Loads");
-    EXPECT_EQ(form->Pages()->widget(2), form->RoomChart());
-    EXPECT_EQ(form->Pages()->tabText(2), "Chart");
-    EXPECT_EQ(form->Pages()->tabText(3), "Network Graphic");
+    EXPECT_EQ(form->Pages()->widget(1), form->NetEditor());
+    EXPECT_EQ(form->Pages()->tabText(1), "Network");
+    EXPECT_EQ(form->Pages()->widget(2), form->LoadSummary());
+    EXPECT_EQ(form->Pages()->tabText(2), "Loads");
+    EXPECT_EQ(form->Pages()->widget(3), form->RoomChart());
+    EXPECT_EQ(form->Pages()->tabText(3), "Chart");
+    EXPECT_EQ(form->Pages()->tabText(4), "Network Graphic");
     QStringList viewEntries;
     for (QAction *menu : form->menuBar()->actions())
         if (menu->text() == "&View")
             for (QAction *a : menu->menu()->actions())
                 viewEntries << (a->isSeparator() ? QString("-") : a->text());
-    EXPECT_EQ(viewEntries, (QStringList{"Room &Details", "Room &Heat Load Editor", "&Temperature && HeatLoad Chart", "-",
-                                        "&People Loads...", "&Lighting Loads...", "&Equipment Loads...", "-",
+    EXPECT_EQ(viewEntries, (QStringList{"Room &Details", "&Network Editor", "Room &Heat Load Editor",
+                                        "&Temperature && HeatLoad Chart", "-", "&People Loads...", "&Lighting Loads...",
+                                        "&Equipment Loads...", "-", "&Path Editor", "N&ode Editor",
                                         "Network Tree &View", "Network &Graphic", "-", "Dock All &Windows"}));
     // Only the current page is shown; the others wait behind it.
     EXPECT_TRUE(form->RoomDetails()->isVisible());
@@ -140,7 +144,7 @@ TEST_F(MainFormTest, StartsWithTheDefaultRoomSavedAndNotSolved)
     EXPECT_FALSE(form->Action("ActionDockAll")->isEnabled());
     // The graphic's entry and tool button bring its page to the front.
     form->Action("ActionViewGraphic")->trigger();
-    EXPECT_EQ(form->Pages()->currentIndex(), 3);
+    EXPECT_EQ(form->Pages()->currentIndex(), 4);
     EXPECT_EQ(form->Action("ActionViewGraphic")->toolTip(), "View Network Graphic");
 }
 
@@ -306,11 +310,11 @@ TEST_F(MainFormTest, PagesFloatAndDockAgainInTheirOrder)
     designer->setWindowTitle("Plant");
     show();
     form->SetMainView(TMainView::PlantDesigner, designer, "&Plant Designer");
-    ASSERT_EQ(form->Pages()->count(), 5);
-    EXPECT_EQ(form->Pages()->widget(3), designer);
+    ASSERT_EQ(form->Pages()->count(), 6);
+    EXPECT_EQ(form->Pages()->widget(4), designer);
 
     QWidget *details = form->RoomDetails();
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         form->FloatPage(0);
     EXPECT_EQ(form->Pages()->count(), 1);
     EXPECT_TRUE(details->isWindow());
@@ -319,9 +323,9 @@ TEST_F(MainFormTest, PagesFloatAndDockAgainInTheirOrder)
     EXPECT_EQ(form->Pages()->count(), 1);
 
     form->Action("ActionDockAll")->trigger();
-    ASSERT_EQ(form->Pages()->count(), 5);
+    ASSERT_EQ(form->Pages()->count(), 6);
     EXPECT_EQ(form->Pages()->widget(0), details);
-    EXPECT_EQ(form->Pages()->widget(3), designer);
+    EXPECT_EQ(form->Pages()->widget(4), designer);
     EXPECT_FALSE(details->isWindow());
     EXPECT_TRUE(form->Pages()->currentWidget()->isVisible()) << "the current page is shown again";
     EXPECT_FALSE(form->Action("ActionDockAll")->isEnabled());
@@ -644,6 +648,36 @@ TEST_F(MainFormTest, TreeListsNodesWithTheirPathsAndPrefersPathNames)
     ASSERT_EQ(nodes.count(), 1);
     EXPECT_EQ(form->RoomChart()->AltTempSeries()->count(), 25);
     EXPECT_TRUE(form->RoomChart()->AltTempSeries()->isVisible());
+}
+
+TEST_F(MainFormTest, NetworkEditorsFollowTheTreeAndReopenAtStart)
+{
+    show();
+    // a wall's name in the tree opens the path editor on the wall, not its mass node
+    form->ShowNetworkTree();
+    QTreeWidget *tree = form->RoomList()->Tree();
+    const auto walls = tree->findItems("Wall", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(walls.isEmpty());
+    tree->setCurrentItem(walls.front());
+    TItemEditor *pathEditor = form->NetEditor()->PathEditor();
+    EXPECT_TRUE(pathEditor->isVisible());
+    EXPECT_EQ(pathEditor->ItemName(), "Wall");
+    EXPECT_FALSE(form->NetEditor()->NodeEditor()->isVisible());
+
+    // the node chosen on the network page is the chart's third series
+    form->NetEditor()->SelectNode("Ground");
+    EXPECT_TRUE(form->RoomChart()->AltTempSeries()->isVisible());
+    EXPECT_DOUBLE_EQ(form->RoomChart()->AltTempSeries()->at(3).y(), 20.0);
+
+    form->Action("ActionViewNodeEditor")->trigger();
+    EXPECT_EQ(form->Action("ActionViewNodeEditor")->iconText(), "N");
+    EXPECT_EQ(form->NetEditor()->NodeEditor()->ItemName(), "Ground");
+    ASSERT_TRUE(form->close());
+    form.reset();
+    form = std::make_unique<TMainForm>();
+    show();
+    EXPECT_TRUE(form->NetEditor()->NodeEditor()->isVisible());
+    EXPECT_TRUE(form->NetEditor()->PathEditor()->isVisible());
 }
 
 TEST(CalcSettingsForm, ResetWriteAndLimits)

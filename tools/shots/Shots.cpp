@@ -38,6 +38,8 @@
 #include "plant/RefrigLib.h"
 #include "plant/ui/ACSpecDialogs.h"
 #include "plant/ui/ACSpecForm.h"
+#include "network/ui/NetEditForm.h"
+#include "network/ui/NetworkDialogs.h"
 #include "psychro/ui/AirMixForm.h"
 #include "psychro/ui/AirStateDlg.h"
 #include "psychro/ui/AltBaromForm.h"
@@ -102,8 +104,8 @@ int main(int argc, char **argv)
     main.resize(1100, 760);
     main.show();
     settle();
-    const char *pages[] = {"main-room", "main-loads", "main-chart"};
-    for (int i = 0; i < main.Pages()->count() && i < 3; ++i) {
+    const char *pages[] = {"main-room", "main-network", "main-loads", "main-chart"};
+    for (int i = 0; i < main.Pages()->count() && i < 4; ++i) {
         main.Pages()->setCurrentIndex(i);
         settle();
         ok = writePicture(main, folder, pages[i]) && ok;
@@ -168,6 +170,33 @@ int main(int argc, char **argv)
         categories << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     SelectSectionForm().SetItems(categories);
     ok = save(SelectSectionForm(), folder, "section-picker") && ok;
+
+    // the network editors with a wall selected, and the dialogs that create items
+    {
+        TNetEditForm &net = *main.NetEditor();
+        main.PageHost().ShowView(&net);
+        net.SelectNode("Room Air");
+        net.SelectPath("Wall");
+        settle();
+        ok = writePicture(main, folder, "main-network-wall") && ok;
+        net.ShowPathEditor();
+        net.ShowNodeEditor();
+        ok = save(*net.PathEditor(), folder, net.PathEditor()->objectName()) && ok;
+        ok = save(*net.NodeEditor(), folder, net.NodeEditor()->objectName()) && ok;
+        TDocumentSession &session = main.Session();
+        const TRoom &room = main.Document().Room();
+        TNewNodeForm node(session, NewNodeDefaults(room, TNodeKind::AirTemp));
+        ok = save(node, folder, node.objectName()) && ok;
+        TNewConductionForm wall(session, NewConductionDefaults(room, "Wall", false));
+        ok = save(wall, folder, wall.objectName()) && ok;
+        TNewConductionForm sunlit(session, NewConductionDefaults(room, "Roof (Sunlit)", true));
+        ok = save(sunlit, folder, sunlit.objectName()) && ok;
+        TNewVentilationForm vent(session, NewVentilationDefaults(room));
+        ok = save(vent, folder, vent.objectName()) && ok;
+        TNewStorageForm storage(session, NewStorageDefaults(room));
+        ok = save(storage, folder, storage.objectName()) && ok;
+        main.PageHost().ShowView(main.PageHost().View(TMainView::RoomDetails));
+    }
 
     // the construction windows
     {
