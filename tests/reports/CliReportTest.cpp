@@ -17,7 +17,7 @@ TEST(CliReport, SolvedRoomUnsolvedRoomMissingFile)
 {
     const auto dir = std::filesystem::temp_directory_path() / "kv-cli-report";
     std::filesystem::create_directories(dir);
-    const std::string solved = KV_SOURCE_DIR "/examples/corner-office.kvd";
+    const std::string solved = KV_SOURCE_DIR "/tests/fixtures/reports/corner-office-solved.kvd";
 
     const TRun detailed = RunCli(dir, {"report", solved});
     EXPECT_EQ(detailed.code, 0) << detailed.err;
@@ -36,7 +36,7 @@ TEST(CliReport, SolvedRoomUnsolvedRoomMissingFile)
     EXPECT_LT(summary.out.size(), detailed.out.size());
     EXPECT_FALSE(contains(summary.out, "Conduction Paths"));
 
-    const TRun unsolved = RunCli(dir, {"report", KV_SOURCE_DIR "/examples/corner-office.kvd"});
+    const TRun unsolved = RunCli(dir, {"report", KV_SOURCE_DIR "/tests/fixtures/reports/corner-office.kvd"});
     EXPECT_EQ(unsolved.code, 1);
     EXPECT_TRUE(contains(unsolved.err, MustBeSolvedMessage));
     EXPECT_TRUE(unsolved.out.empty());

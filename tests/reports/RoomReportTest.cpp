@@ -85,7 +85,7 @@ struct RoomReportTest : ::testing::Test {
     RoomReportTest()
     {
         doc.Start(TSettingsStore::Program(), KV_COMMON_DATA_DIR "/", KV_PROGRAM_DATA_DIR "/");
-        EXPECT_TRUE(doc.Open(KV_SOURCE_DIR "/examples/corner-office.kvd").ok());
+        EXPECT_TRUE(doc.Open(KV_SOURCE_DIR "/tests/fixtures/reports/corner-office.kvd").ok());
     }
     void solve() { ASSERT_TRUE(doc.Solve(TPlantCommand::IdealCooling, TCalcSettings{}).Solved); }
     int pathIndex(const std::string &name) const

@@ -37,7 +37,7 @@ struct PreviewFormTest : ::testing::Test {
     PreviewFormTest()
     {
         doc.Start(TSettingsStore::Program(), KV_COMMON_DATA_DIR "/", KV_PROGRAM_DATA_DIR "/");
-        EXPECT_TRUE(doc.Open(KV_SOURCE_DIR "/examples/corner-office.kvd").ok());
+        EXPECT_TRUE(doc.Open(KV_SOURCE_DIR "/tests/fixtures/reports/corner-office-solved.kvd").ok());
         preview.PromptSaveName = [this](const QString &, const QString &start) {
             prompts << start;
             return answers.isEmpty() ? QString() : answers.takeFirst();

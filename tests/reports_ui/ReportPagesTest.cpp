@@ -91,7 +91,7 @@ TEST_F(ReportPagesTest, PdfOfTheCornerOfficeHasAsManyPagesAsThePreview)
 {
     TRoomDocument doc;
     doc.Start(TSettingsStore::Program(), KV_COMMON_DATA_DIR "/", KV_PROGRAM_DATA_DIR "/");
-    ASSERT_TRUE(doc.Open(KV_SOURCE_DIR "/examples/corner-office.kvd").ok());
+    ASSERT_TRUE(doc.Open(KV_SOURCE_DIR "/tests/fixtures/reports/corner-office-solved.kvd").ok());
     ASSERT_TRUE(doc.IsSolved());
     for (const TRoomReportKind kind : {TRoomReportKind::Detailed, TRoomReportKind::Executive}) {
         const TReportJob job = RoomReportJob(doc, kind);
@@ -126,7 +126,7 @@ TEST_F(ReportPagesTest, HeadlessReportExitCodes)
 {
     InitDataFolders("Kelvorin");
     TReportSettings{}.Save(TSettingsStore::Program()); // whatever an earlier test stored
-    const QString solved = QStringLiteral(KV_SOURCE_DIR "/examples/corner-office.kvd");
+    const QString solved = QStringLiteral(KV_SOURCE_DIR "/tests/fixtures/reports/corner-office-solved.kvd");
     const QString gif = dir.filePath("r.gif");
     EXPECT_EQ(RunHeadlessReport({"--report", solved, "--gif", gif, "--executive"}), 0);
     const TRgbPicture picture = ReadGif(gif.toStdString());
@@ -135,8 +135,8 @@ TEST_F(ReportPagesTest, HeadlessReportExitCodes)
     EXPECT_TRUE(QFile::exists(dir.filePath("r.pdf")));
     EXPECT_TRUE(sink.messages.empty());
 
-    EXPECT_EQ(RunHeadlessReport({"--report", QStringLiteral(KV_SOURCE_DIR "/examples/corner-office.kvd"), "--pdf",
-                                 dir.filePath("u.pdf")}),
+    EXPECT_EQ(RunHeadlessReport({"--report", QStringLiteral(KV_SOURCE_DIR "/tests/fixtures/reports/corner-office.kvd"),
+                                 "--pdf", dir.filePath("u.pdf")}),
               1);
     EXPECT_EQ(sink.texts(), std::vector<std::string>{MustBeSolvedMessage});
     EXPECT_FALSE(QFile::exists(dir.filePath("u.pdf")));
