@@ -593,8 +593,10 @@ TOpenResult TRoomDocument::OpenFromBytes(std::string bytes, const std::string &n
     plantMode_ = 1;
     results_ = TSolveResults{};
     SetSolvedStatus(p.Solved, p.StatusText);
-    if (p.Solved)
+    if (p.Solved) {
+        room_->SumConductances(); // the file keeps results, not the conductance sums
         ResultStep();
+    }
     result.Solved = p.Solved;
     result.StatusText = p.StatusText;
     if (p.ExtraBytes > 0) {

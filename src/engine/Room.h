@@ -234,6 +234,9 @@ public:
     // FindInvalidValue finds something after the refresh and the named profiles (nothing
     // further is then prepared).
     TSolveStatus PrepareSolve();
+    // Each node's total conductance over the paths that touch it (SumK); PrepareSolve does
+    // this, and a solved room read from a file needs it for its result tables.
+    void SumConductances();
     // Marches the design day until the watched profile repeats within the tolerance (after
     // at least three days) or maxDays have run: 0 "Solved.." or 2 "TimeOut..".
     // The accurate scheme solves the periodic day directly each iteration (the ventilation

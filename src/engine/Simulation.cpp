@@ -68,6 +68,15 @@ std::string_view SolveText(int status)
     }
 }
 
+void TRoom::SumConductances()
+{
+    net_.ForEachNodeWith([this](TPath *path) { CurrentNode->SumK += path->Conductivity(); },
+                         [this](TNode *node) {
+                             CurrentNode = node;
+                             node->SumK = 0;
+                         });
+}
+
 TSolveStatus TRoom::PrepareSolve()
 {
     RefreshFromDatabases();
@@ -78,12 +87,7 @@ TSolveStatus TRoom::PrepareSolve()
     for (auto &node : nodes_)
         node->ResetResults();
 
-    // Each node's total conductance over the paths that touch it.
-    net_.ForEachNodeWith([this](TPath *path) { CurrentNode->SumK += path->Conductivity(); },
-                         [this](TNode *node) {
-                             CurrentNode = node;
-                             node->SumK = 0;
-                         });
+    SumConductances();
 
     // A first guess of the shortest time constant: the first conduction element's mass.
     MinTc = 0.1;

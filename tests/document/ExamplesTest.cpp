@@ -33,10 +33,17 @@ TEST_F(DocumentTest, ExamplesOpenAndSaveToTheSameBytes)
         EXPECT_FALSE(r.Legacy);
         EXPECT_TRUE(r.Solved);
         EXPECT_TRUE(SameBytes(d.SaveToBytes(), bytes));
-        // A solved example solves again to the same design hour.
+        // A solved example solves again to the same design hour, and its nodes' conductance
+        // sums (shown in the result tables) are there from the file already.
         const int hour = d.Results().DesignHour;
+        std::vector<double> sums;
+        for (int i = 0; i < d.Room().NodeCount(); ++i)
+            sums.push_back(d.Room().Node(i)->SumK);
+        EXPECT_GT(d.Room().RoomNode->SumK, 0);
         EXPECT_TRUE(d.Solve(TPlantCommand::IdealCooling, TCalcSettings{}).Solved);
         EXPECT_EQ(d.Results().DesignHour, hour);
+        for (int i = 0; i < d.Room().NodeCount(); ++i)
+            EXPECT_DOUBLE_EQ(d.Room().Node(i)->SumK, sums[static_cast<std::size_t>(i)]) << d.Room().Node(i)->Name;
     }
     EXPECT_TRUE(sink.messages.empty());
 }
