@@ -17,7 +17,9 @@ namespace {
 
 int clampCount(int count) { return std::clamp(count, 0, TkvProject::MaxCount); }
 
-fs::path resolved(const fs::path &path)
+} // namespace
+
+fs::path ResolvedRoomFile(const fs::path &path)
 {
     std::error_code ec;
     fs::path full = fs::absolute(path, ec);
@@ -26,6 +28,8 @@ fs::path resolved(const fs::path &path)
     fs::path canon = fs::weakly_canonical(full, ec);
     return ec ? full.lexically_normal() : canon;
 }
+
+namespace {
 
 bool finiteProfile(const TDailyProfile &profile)
 {
@@ -38,7 +42,16 @@ bool SameRoomFile(const fs::path &a, const fs::path &b)
 {
     if (a.empty() || b.empty())
         return false;
-    return resolved(a) == resolved(b) || IsSameFile(a, b);
+    return ResolvedRoomFile(a) == ResolvedRoomFile(b);
+}
+
+const fs::path &TkvProject::resolvedFile(std::size_t index) const
+{
+    if (resolved_.size() != lines_.size())
+        resolved_.assign(lines_.size(), fs::path());
+    if (resolved_[index].empty())
+        resolved_[index] = ResolvedRoomFile(lines_[index].File);
+    return resolved_[index];
 }
 
 void TkvProject::RecalcTotals()
@@ -65,8 +78,13 @@ void TkvProject::Clear(std::string name)
 
 int TkvProject::FindFile(const fs::path &file) const
 {
+    return file.empty() ? -1 : findResolved(ResolvedRoomFile(file));
+}
+
+int TkvProject::findResolved(const fs::path &wanted) const
+{
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (SameRoomFile(lines_[i].File, file))
+        if (!lines_[i].File.empty() && resolvedFile(i) == wanted)
             return static_cast<int>(i);
     return -1;
 }
@@ -74,11 +92,13 @@ int TkvProject::FindFile(const fs::path &file) const
 int TkvProject::AddRoom(const fs::path &file, const TDailyProfile &temperature, const TDailyProfile &cooling,
                         int count)
 {
-    int index = FindFile(file);
+    const fs::path wanted = ResolvedRoomFile(file);
+    int index = file.empty() ? -1 : findResolved(wanted);
     if (index >= 0) {
         TkvProjectLine &line = lines_[static_cast<std::size_t>(index)];
         line.Temperature = temperature;
         line.Cooling = cooling;
+        RecalcTotals();
     } else {
         TkvProjectLine line;
         line.Name = file.stem().string();
@@ -87,9 +107,13 @@ int TkvProject::AddRoom(const fs::path &file, const TDailyProfile &temperature, 
         line.Temperature = temperature;
         line.Cooling = cooling;
         lines_.push_back(std::move(line));
+        if (resolved_.size() + 1 == lines_.size())
+            resolved_.push_back(wanted);
         index = LineCount() - 1;
+        // A new line adds to the totals.
+        AddScaledProfile(total_, lines_.back().Cooling, lines_.back().Count);
+        peakHour_ = ProfileMaxHour(total_);
     }
-    RecalcTotals();
     changed_ = true;
     return index;
 }
@@ -118,6 +142,8 @@ bool TkvProject::DeleteLine(int index)
     if (index < 0 || index >= LineCount())
         return false;
     lines_.erase(lines_.begin() + index);
+    if (resolved_.size() == lines_.size() + 1)
+        resolved_.erase(resolved_.begin() + index);
     RecalcTotals();
     changed_ = true;
     return true;
@@ -127,6 +153,8 @@ void TkvProject::AppendLine(TkvProjectLine line)
 {
     line.Count = clampCount(line.Count);
     lines_.push_back(std::move(line));
+    if (resolved_.size() + 1 == lines_.size())
+        resolved_.emplace_back(); // resolved when first needed
     RecalcTotals();
     changed_ = true;
 }

@@ -139,16 +139,22 @@ public:
     void WriteReportBody(TReportWriter &report) const;
 
 private:
+    const std::filesystem::path &resolvedFile(std::size_t index) const;
+    int findResolved(const std::filesystem::path &wanted) const;
+
     std::vector<TkvProjectLine> lines_;
+    // The lines' files resolved (ResolvedRoomFile), filled when first needed.
+    mutable std::vector<std::filesystem::path> resolved_;
     TDailyProfile total_{};
     int peakHour_ = 0;
     bool changed_ = false;
     std::filesystem::path fileName_;
 };
 
-// Whether two names are the same room file. File names on this system are case-sensitive,
-// so they are compared exactly after resolving them (absolute, ".." and links resolved as
-// far as the files exist); two names of one file on disk (hard links) count as the same.
+// A room file's name as lines are matched by: absolute, with "." and ".." and symbolic links
+// resolved as far as the file exists. File names on this system are case-sensitive, so
+// resolved names are compared exactly.
+std::filesystem::path ResolvedRoomFile(const std::filesystem::path &file);
 bool SameRoomFile(const std::filesystem::path &a, const std::filesystem::path &b);
 
 // "Add to project": the room must be solved ("Must be solved...") and have a file name
