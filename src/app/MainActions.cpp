@@ -8,6 +8,7 @@
 
 #include "CalcSettings.h"
 #include "Main.h"
+#include "ProjectWindow.h"
 #include "RoomChart.h"
 #include "SolveStatus.h"
 #include "construction/ui/CompositeEd.h"
@@ -190,6 +191,9 @@ void TMainForm::createActions()
          nullptr,
          nullptr,
          [this] { CommitPendingEdit(), units_->exec(); }},
+        {"ActionAddToProject", "&Add to project...", "Project", {}, nullptr, nullptr,
+         [this] { AddRoomToProjectWindow(*this); }},
+        {"ActionEditProject", "&Edit Project", "Project", {}, nullptr, nullptr, [this] { ShowProjectWindow(*this); }},
         {"ActionHelp", "&Contents", "Help", QKeySequence(Qt::Key_F1), nullptr, "Help", [this] { help_->Contents(); }},
         {"ActionTutorial", "&Tutorial", "Help", {}, nullptr, nullptr, [this] { help_->Tutorial(); }},
         {"ActionDirect", "Velquire &Direct", "Help", {}, nullptr, nullptr, [this] { help_->Direct(); }},
@@ -234,6 +238,7 @@ void TMainForm::createMenus()
               "ActionCalcSettings", "-", "ActionShadingEstimator", "ActionAirState", "ActionAirMixture", "ActionACSpec"}},
             {"&Report", {"ActionReportDetailed", "ActionReportSummary", "-", "ActionPrinterSetup"}},
             {"&Units", {"ActionUnitsSI", "ActionUnitsImperial", "-", "ActionUnitsCustomise"}},
+            {"&Project", {"ActionAddToProject", "ActionEditProject"}},
             {"&Help", {"ActionHelp", "ActionTutorial", "-", "ActionDirect", "ActionHomePage", "-", "ActionAbout"}},
         });
     QToolBar *bar = addToolBar(tr("Main"));
