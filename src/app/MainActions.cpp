@@ -45,6 +45,8 @@ void TMainForm::createActions()
          [this] { files_->SaveAs(); }},
         {"ActionSend", "Send E&mail...", "File", {}, nullptr, nullptr, [this] { files_->SendEmail(); }},
         {"ActionExportText", "Export to &TextFile", "File", {}, nullptr, nullptr, [this] { files_->ExportText(); }},
+        {"ActionProjectDetails", "Project &Details", "File", {}, nullptr, nullptr,
+         [this] { EditProjectProperties(*this); }},
         {"ActionExit", "&Exit", "File", QKeySequence(Qt::CTRL | Qt::Key_Q), nullptr, nullptr, [this] { close(); }},
         {"ActionUndo", "Undo", "Edit", QKeySequence(Qt::CTRL | Qt::Key_Z), nullptr, nullptr,
          [this] { CommitPendingEdit(), session_->UndoStack().undo(); }},
@@ -225,7 +227,7 @@ void TMainForm::createMenus()
         {
             {"&File",
              {"ActionNew", "ActionOpen", ">R&eopen", "ActionSave", "ActionSaveAs", "-", "ActionSend",
-              "ActionExportText", "-", "ActionExit"}},
+              "ActionExportText", "-", "ActionProjectDetails", "-", "ActionExit"}},
             {"&Edit", {"ActionUndo", "ActionRedo"}},
             {"&View",
              {"ActionViewChart", "-", "ActionViewPeople", "ActionViewLights", "ActionViewEquipment", "-",

@@ -6,6 +6,9 @@
 
 #include "Main.h"
 #include "ProjectForm.h"
+#include "PropertiesForm.h"
+#include "loads/ui/DocCommands.h"
+#include "services/Settings.h"
 
 namespace {
 
@@ -72,4 +75,17 @@ void ShowProjectWindow(TMainForm &main)
     form.show();
     form.raise();
     form.activateWindow();
+}
+
+void EditProjectProperties(TMainForm &main)
+{
+    main.CommitPendingEdit();
+    TRoomDocument &doc = main.Document();
+    const std::optional<TProjectProperties> edited = TPropertiesForm::Edit(
+        doc.Properties, QString::fromStdString(doc.FileName().string()), &main, TSettingsStore::Program());
+    if (!edited || *edited == doc.Properties)
+        return;
+    main.Session().Push(new TValueCommand<TProjectProperties>(
+        main.Session(), QObject::tr("Project properties"), TDocChange::Properties, midNone,
+        [&doc] { return doc.Properties; }, [&doc](const TProjectProperties &p) { doc.Properties = p; }, *edited));
 }

@@ -9,5 +9,9 @@ class TkvProjectForm;
 TkvProjectForm &ProjectWindow(TMainForm &main);
 // "&Add to project...": commits the edit in progress and adds the current room.
 void AddRoomToProjectWindow(TMainForm &main);
+// "Project &Details" and the room details' project-name link: the properties dialog on the
+// room's project properties; on Accept they change as one undoable edit (the room is then
+// modified and not solved).
+void EditProjectProperties(TMainForm &main);
 // "&Edit Project": shows the project window.
 void ShowProjectWindow(TMainForm &main);

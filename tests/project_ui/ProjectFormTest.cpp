@@ -12,11 +12,21 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <filesystem>
+#include <functional>
 
 #include "Main.h"
 #include "ProjectForm.h"
 #include "ProjectWindow.h"
+#include "PropertiesForm.h"
+#include "loads/ui/ProjectStats.h"
 #include "services/Messages.h"
 #include "services/Settings.h"
 
@@ -29,6 +39,22 @@ QApplication &app()
     static char *argv[] = {name, nullptr};
     static QApplication *instance = new QApplication(argc, argv);
     return *instance;
+}
+
+// Answers the next modal dialog once it shows.
+void WhenModal(std::function<void(QWidget *)> answer)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer = std::move(answer)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        answer(modal);
+    });
+    timer->start();
 }
 
 class ProjectFormTest : public ::testing::Test {
@@ -185,6 +211,49 @@ TEST_F(ProjectFormTest, ADamagedProjectShowsWhatWasReadAndItsMessage)
     EXPECT_EQ(form().PanelText(0), "* Changed");
     EXPECT_FALSE(form().Open(path("none.kvp")));
     EXPECT_EQ(sink.texts().back(), "File not found: " + path("none.kvp").toStdString());
+}
+
+TEST_F(ProjectFormTest, PropertiesDialogAcceptsCancelsAndKeepsDefaults)
+{
+    main->Document().Properties.Name = "Tower";
+    main->Document().MarkSaved(true);
+    // Without a file there is no "General" page; Cancel changes nothing.
+    WhenModal([](QWidget *dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Properties");
+        EXPECT_EQ(dialog->findChild<QTabWidget *>("pages")->count(), 1);
+        dialog->findChild<QLineEdit *>("edProjectName")->setText("Changed");
+        dialog->findChild<QPushButton *>("CancelButton")->click();
+    });
+    main->Action("ActionProjectDetails")->trigger();
+    EXPECT_EQ(main->Document().Properties.Name, "Tower");
+    EXPECT_TRUE(main->Document().IsSaved());
+
+    solveAndSave("room.kvd");
+    // From the room details' link, with the file's page; Accept with "Keep as default".
+    WhenModal([](QWidget *dialog) {
+        auto *pages = dialog->findChild<QTabWidget *>("pages");
+        ASSERT_EQ(pages->count(), 2);
+        EXPECT_EQ(pages->tabText(1), "General");
+        EXPECT_EQ(dialog->findChild<QLabel *>("lbFileName")->text(), "room.kvd");
+        EXPECT_TRUE(dialog->findChild<QLabel *>("lbSize")->text().contains(" bytes)"));
+        dialog->findChild<QLineEdit *>("edProjectName")->setText("Annex");
+        dialog->findChild<QLineEdit *>("edProjectNumber")->setText("042");
+        dialog->findChild<QPlainTextEdit *>("edDescription")->setPlainText("Level 2\nEast wing");
+        dialog->findChild<QCheckBox *>("cbKeepDefault")->setChecked(true);
+        dialog->findChild<QPushButton *>("AcceptButton")->click();
+    });
+    main->RoomDetails()->EditPropertiesProc();
+    const TProjectProperties &p = main->Document().Properties;
+    EXPECT_EQ(p.Name, "Annex");
+    EXPECT_EQ(p.Description, (std::vector<std::string>{"Level 2", "East wing"}));
+    EXPECT_EQ(p.ProjectDisplayName(), "Annex (042) Level 2");
+    EXPECT_FALSE(main->Document().IsSaved());
+    EXPECT_FALSE(main->Document().IsSolved());
+    EXPECT_EQ(TSettingsStore::Program().ReadString("File Properties", "Number", ""), "042");
+    EXPECT_TRUE(main->RoomDetails()->edProjectName->text().contains(">Annex<"));
+    // One undoable edit.
+    main->Action("ActionUndo")->trigger();
+    EXPECT_EQ(main->Document().Properties.Name, "Tower");
 }
 
 } // namespace
