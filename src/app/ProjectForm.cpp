@@ -213,8 +213,8 @@ TkvProjectForm::TkvProjectForm(QWidget *parent) : QMainWindow(parent, Qt::Window
     vertical_ = new QSplitter(Qt::Vertical, central);
     vertical_->addWidget(grid_);
     vertical_->addWidget(charts_);
-    vertical_->setStretchFactor(0, 1);
-    vertical_->setStretchFactor(1, 2);
+    vertical_->setSizes({170, 330});
+    charts_->setSizes({400, 400});
     layout->addWidget(vertical_, 1);
     setCentralWidget(central);
 
@@ -305,8 +305,10 @@ void fillBars(QChart *chart, const TReportChart &data, bool withLine)
     chart->setTitle(q(data.Title));
     auto *hours = new QValueAxis;
     hours->setRange(-0.5, 23.5);
-    hours->setTickCount(7);
-    hours->setLabelFormat(QStringLiteral("%d"));
+    hours->setTickType(QValueAxis::TicksDynamic);
+    hours->setTickAnchor(0.0);
+    hours->setTickInterval(4.0);
+    hours->setLabelFormat(QStringLiteral("%.0f"));
     hours->setTitleText(QObject::tr("Hour"));
     chart->addAxis(hours, Qt::AlignBottom);
     auto *kw = new QValueAxis;
