@@ -27,6 +27,9 @@
 #include <cmath>
 
 #include "document/RoomDocument.h"
+#include "reports/RoomReport.h"
+#include "reports/ui/PreviewForm.h"
+#include "services/DataFolders.h"
 #include "services/Messages.h"
 #include "services/ReportWriter.h"
 #include "units/ui/Setting.h"
@@ -156,10 +159,7 @@ TkvProjectForm::TkvProjectForm(QWidget *parent) : QMainWindow(parent, Qt::Window
     }
     connect(Action("ActionProjectSave"), &QAction::triggered, this, [this] { Save(); });
     connect(Action("ActionProjectClose"), &QAction::triggered, this, &QWidget::close);
-    // The report goes through the program's report preview, which this version does not have.
-    Action("ActionProjectReport")->setEnabled(false);
-    Action("ActionProjectReport")->setToolTip(tr("The report preview is not part of this version; "
-                                                 "kelvorin-cli project FILE report prints the report as text"));
+    connect(Action("ActionProjectReport"), &QAction::triggered, this, [this] { Report(); });
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -431,6 +431,30 @@ bool TkvProjectForm::SaveAs(const QString &file)
     showStatus();
     setCaption();
     return r.Ok;
+}
+
+TReportJob TkvProjectForm::ReportJob() const
+{
+    TReportJob job;
+    job.Titles = {TkvProject::ReportTitle};
+    job.Subtitles = {project_.Name};
+    job.Letterhead = ReadLetterhead(FindReportFile(LetterheadFileName, ProgramFolder(), SharedDataFolder()));
+    job.LogoFile = FindReportFile(ReportLogoFileName, ProgramFolder(), SharedDataFolder());
+    job.LogoWidthCm = ReportLogoWidthCm;
+    // The project lives as long as the window (the whole run), so the preview may draw the
+    // report again later.
+    const TkvProject *project = &project_;
+    job.Body = [project](TReportWriter &report) {
+        project->WriteReportBody(report);
+        report.AddFooter(ReportFooterText());
+    };
+    return job;
+}
+
+void TkvProjectForm::Report()
+{
+    TPreviewForm &preview = ReportPreview(parentWidget() ? parentWidget() : this);
+    preview.ShowReport(ReportJob());
 }
 
 void TkvProjectForm::DeleteRow()

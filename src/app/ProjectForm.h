@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "document/Project.h"
+#include "reports/ui/ReportPages.h"
 
 class QAction;
 class QChart;
@@ -55,6 +56,10 @@ public:
     bool Save();
     bool SaveAs(const QString &file);
     void DeleteRow();
+    // "&Report": "Kelvorin Project Report" with the project name as subtitle, the letterhead
+    // and logo, the grid, the peak and the total chart, in the report preview.
+    void Report();
+    TReportJob ReportJob() const;
 
     int SelectedRow() const;
     void SelectRow(int row);

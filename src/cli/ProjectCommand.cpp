@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "KelvorinVersion.h"
 #include "document/Project.h"
 #include "document/RoomDocument.h"
+#include "reports/RoomReport.h"
 #include "services/Format.h"
 #include "services/ReportWriter.h"
 
@@ -219,8 +219,7 @@ int commandReport(const fs::path &file, const std::vector<std::string> &args)
     report.AddHeading(project.Name, rsBold, 2);
     report.AddBlankLine();
     project.WriteReportBody(report);
-    report.AddBlankLine();
-    report.AddLine("Kelvorin", KELVORIN_VERSION);
+    report.AddFooter(ReportFooterText());
     std::fputs(report.Text().c_str(), stdout);
     return ExitOk;
 }

@@ -26,6 +26,8 @@
 #include "ProjectForm.h"
 #include "ProjectWindow.h"
 #include "PropertiesForm.h"
+#include "reports/ui/PreviewForm.h"
+#include "services/ReportWriter.h"
 #include "loads/ui/ProjectStats.h"
 #include "services/Messages.h"
 #include "services/Settings.h"
@@ -65,7 +67,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         TSettingsStore::SetConfigFolder(std::filesystem::path(dir.filePath("config").toStdString()));
         main = std::make_unique<TMainForm>();
-        main->Desktop().PromptFileName = [this](bool, const QString &) { return nextFileName; };
+        main->Desktop().PromptFileName = [this](TFileKind, bool, const QString &) { return nextFileName; };
     }
     void TearDown() override
     {
@@ -155,7 +157,18 @@ TEST_F(ProjectFormTest, ProjectMenuAddsRoomsAndTheWindowShowsTotalAndPeak)
     EXPECT_DOUBLE_EQ(form().Project().PeakDuty(), saved);
     EXPECT_EQ(form().PanelText(0), "Saved");
     EXPECT_EQ(form().RoomChart()->title(), "Cooling load (east)");
-    EXPECT_TRUE(form().Action("ActionProjectReport")->toolTip().contains("kelvorin-cli"));
+
+    // The report: title, the project name, and the body in the preview.
+    const TReportJob job = form().ReportJob();
+    EXPECT_EQ(job.Titles, std::vector<std::string>{"Kelvorin Project Report"});
+    EXPECT_EQ(job.Subtitles, std::vector<std::string>{form().Project().Name});
+    TTextReport text;
+    job.Body(text);
+    EXPECT_NE(text.Text().find(form().Project().PeakText()), std::string::npos);
+    EXPECT_NE(text.Text().find("east.kvd"), std::string::npos);
+    form().Action("ActionProjectReport")->trigger();
+    EXPECT_GT(ReportPreview(main.get()).PageCount(), 0);
+    ReportPreview(main.get()).close();
 }
 
 TEST_F(ProjectFormTest, DeletingRowsAndTheQuestionOnClosing)
