@@ -72,4 +72,3 @@ void BM_Read500(benchmark::State &state)
 BENCHMARK(BM_Read500)->Unit(benchmark::kMillisecond);
 
 } // namespace
-

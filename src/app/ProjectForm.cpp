@@ -42,7 +42,10 @@ const TSetting<int> GridHeight{Section, "GridHeight", 0};
 const TSetting<int> RoomChartWidth{Section, "RoomChartWidth", 0};
 constexpr int Columns = 7;
 
-QString q(const std::string &s) { return QString::fromStdString(s); }
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
@@ -79,14 +82,22 @@ public:
         }
         if (role == Qt::DisplayRole) {
             switch (index.column()) {
-            case 0: return index.row() + 1;
-            case 1: return q(line.Name);
-            case 2: return line.Count;
-            case 3: return q(ProfileRangeText(line.Cooling));
-            case 4: return q(ProfileRangeText(line.Temperature));
-            case 5: return QFileInfo(q(line.File)).fileName();
-            case 6: return QFileInfo(q(line.File)).path();
-            default: return {};
+            case 0:
+                return index.row() + 1;
+            case 1:
+                return q(line.Name);
+            case 2:
+                return line.Count;
+            case 3:
+                return q(ProfileRangeText(line.Cooling));
+            case 4:
+                return q(ProfileRangeText(line.Temperature));
+            case 5:
+                return QFileInfo(q(line.File)).fileName();
+            case 6:
+                return QFileInfo(q(line.File)).path();
+            default:
+                return {};
             }
         }
         if (role == Qt::ToolTipRole && index.column() >= 5)
@@ -176,7 +187,8 @@ TkvProjectForm::TkvProjectForm(QWidget *parent) : QMainWindow(parent, Qt::Window
         showStatus();
     });
 
-    model_ = new TProjectGridModel(project_, [this] { projectEdited(); }, this);
+    model_ = new TProjectGridModel(
+        project_, [this] { projectEdited(); }, this);
     grid_ = new QTableView(central);
     grid_->setObjectName(QStringLiteral("grid"));
     grid_->setModel(model_);
@@ -187,8 +199,7 @@ TkvProjectForm::TkvProjectForm(QWidget *parent) : QMainWindow(parent, Qt::Window
     grid_->addAction(Action("ActionDeleteRow"));
     grid_->installEventFilter(this);
     grid_->horizontalHeader()->setStretchLastSection(true);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { drawRoomChart(); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { drawRoomChart(); });
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.column() == 5 && index.row() < project_.LineCount() && OpenRoom)
             OpenRoom(q(project_.Line(index.row()).File));
@@ -245,7 +256,10 @@ TkvProjectForm::TkvProjectForm(QWidget *parent) : QMainWindow(parent, Qt::Window
 
 TkvProjectForm::~TkvProjectForm() = default;
 
-QAction *TkvProjectForm::Action(const QString &id) const { return findChild<QAction *>(id); }
+QAction *TkvProjectForm::Action(const QString &id) const
+{
+    return findChild<QAction *>(id);
+}
 
 int TkvProjectForm::SelectedRow() const
 {
@@ -261,7 +275,10 @@ void TkvProjectForm::SelectRow(int row)
     drawRoomChart();
 }
 
-QString TkvProjectForm::PanelText(int panel) const { return (panel == 0 ? panelSaved_ : panelPeak_)->text(); }
+QString TkvProjectForm::PanelText(int panel) const
+{
+    return (panel == 0 ? panelSaved_ : panelPeak_)->text();
+}
 
 void TkvProjectForm::Refresh()
 {
@@ -355,7 +372,10 @@ void TkvProjectForm::drawRoomChart()
     fillBars(roomChart_, project_.RoomChart(row >= 0 && row < project_.LineCount() ? row : -1), true);
 }
 
-void TkvProjectForm::drawTotalChart() { fillBars(totalChart_, project_.TotalChart(), false); }
+void TkvProjectForm::drawTotalChart()
+{
+    fillBars(totalChart_, project_.TotalChart(), false);
+}
 
 bool TkvProjectForm::AddRoom(const TRoomDocument &room)
 {
@@ -375,12 +395,15 @@ bool TkvProjectForm::CheckSaved()
 {
     if (!project_.IsChanged())
         return true;
-    const std::string file = project_.FileName().empty() ? std::string("Project File")
-                                                         : "Project File: " + project_.FileName().string();
+    const std::string file =
+        project_.FileName().empty() ? std::string("Project File") : "Project File: " + project_.FileName().string();
     switch (AskUser(file + " not saved.\nSave now?", TQuestion::YesNoCancel, TAnswer::Cancel)) {
-    case TAnswer::Yes: return Save();
-    case TAnswer::No: return true;
-    default: return false;
+    case TAnswer::Yes:
+        return Save();
+    case TAnswer::No:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -417,8 +440,8 @@ bool TkvProjectForm::Open(const QString &file)
 
 bool TkvProjectForm::Save()
 {
-    const QString start = project_.FileName().empty() ? QCoreApplication::applicationDirPath()
-                                                      : q(project_.FileName().string());
+    const QString start =
+        project_.FileName().empty() ? QCoreApplication::applicationDirPath() : q(project_.FileName().string());
     const QString file = PromptFileName ? PromptFileName(true, start) : QString();
     return !file.isEmpty() && SaveAs(file);
 }

@@ -18,8 +18,7 @@ public:
     TCloseGuard(TMainForm &main, TkvProjectForm &form) : QObject(&form), main_(main), form_(form) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &main_ && event->type() == QEvent::Close && !main_.Solves().IsSolving() &&
-            !form_.CheckSaved()) {
+        if (watched == &main_ && event->type() == QEvent::Close && !main_.Solves().IsSolving() && !form_.CheckSaved()) {
             event->ignore();
             return true;
         }

@@ -18,7 +18,10 @@
 
 namespace {
 
-QString q(const std::string &s) { return QString::fromStdString(s); }
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
 
 QDate toQDate(TDateTime value)
 {
@@ -119,7 +122,8 @@ void TPropertiesForm::addGeneralPage(const QString &file)
     const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
     fact(tr("File name"), "lbFileName", info.fileName());
     fact(tr("Folder"), "lbFolder", info.absolutePath());
-    fact(QString(), "lbType", tr("Type: ") + (type.isDefault() ? info.suffix().toUpper() + tr(" file") : type.comment()));
+    fact(QString(), "lbType",
+         tr("Type: ") + (type.isDefault() ? info.suffix().toUpper() + tr(" file") : type.comment()));
     const QString stamp = QStringLiteral("yyyy-MM-dd hh:mm:ss");
     fact(tr("Created"), "lbCreated", info.birthTime().isValid() ? info.birthTime().toString(stamp) : tr("unknown"));
     fact(tr("Modified"), "lbModified", info.lastModified().toString(stamp));
@@ -151,7 +155,10 @@ TProjectProperties TPropertiesForm::Properties() const
     return p;
 }
 
-bool TPropertiesForm::KeepAsDefault() const { return keepDefault_->isChecked(); }
+bool TPropertiesForm::KeepAsDefault() const
+{
+    return keepDefault_->isChecked();
+}
 
 std::optional<TProjectProperties> TPropertiesForm::Edit(const TProjectProperties &properties, const QString &file,
                                                         QWidget *parent, TSettingsStore &store)

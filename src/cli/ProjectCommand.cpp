@@ -158,7 +158,10 @@ int commandRemove(const fs::path &file, const std::vector<std::string> &args)
     return ExitOk;
 }
 
-std::vector<double> values(const TDailyProfile &p) { return {p.Values.begin(), p.Values.end()}; }
+std::vector<double> values(const TDailyProfile &p)
+{
+    return {p.Values.begin(), p.Values.end()};
+}
 
 int commandInfo(const fs::path &file, const std::vector<std::string> &args)
 {

@@ -15,7 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int clampCount(int count) { return std::clamp(count, 0, TkvProject::MaxCount); }
+int clampCount(int count)
+{
+    return std::clamp(count, 0, TkvProject::MaxCount);
+}
 
 } // namespace
 
@@ -89,8 +92,7 @@ int TkvProject::findResolved(const fs::path &wanted) const
     return -1;
 }
 
-int TkvProject::AddRoom(const fs::path &file, const TDailyProfile &temperature, const TDailyProfile &cooling,
-                        int count)
+int TkvProject::AddRoom(const fs::path &file, const TDailyProfile &temperature, const TDailyProfile &cooling, int count)
 {
     const fs::path wanted = ResolvedRoomFile(file);
     int index = file.empty() ? -1 : findResolved(wanted);

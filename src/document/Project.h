@@ -23,9 +23,9 @@ struct TReportChart;
 
 // One room of the project.
 struct TkvProjectLine {
-    std::string Name;  // shown name (initially the room file's name without extension)
-    std::string File;  // full path of the room data file
-    int Count = 1;     // number of such rooms
+    std::string Name;          // shown name (initially the room file's name without extension)
+    std::string File;          // full path of the room data file
+    int Count = 1;             // number of such rooms
     TDailyProfile Cooling;     // kW, hour by hour
     TDailyProfile Temperature; // °C, hour by hour
 };
@@ -59,7 +59,7 @@ public:
     static constexpr const char *FileHeader = "Kelvorin project file version 1.0";
     static constexpr const char *FileExtension = ".kvp";
     static constexpr const char *FileFilter = "Kelvorin project files (*.kvp)";
-    static constexpr const char *FileNotFoundMessage = "File not found: ";                 // + name
+    static constexpr const char *FileNotFoundMessage = "File not found: ";                  // + name
     static constexpr const char *ReadErrorMessage = "File read error: invalid data file: "; // + name
     static constexpr const char *SaveErrorMessage = "Error saving file";
     static constexpr const char *NotSolvedMessage = "Must be solved...";
@@ -91,8 +91,8 @@ public:
     // profiles and keeps its name and count; otherwise a line is appended with the file's
     // name without folder and extension and the given count. Marks the project changed.
     // Returns the line's index.
-    int AddRoom(const std::filesystem::path &file, const TDailyProfile &temperature,
-                const TDailyProfile &cooling, int count = 1);
+    int AddRoom(const std::filesystem::path &file, const TDailyProfile &temperature, const TDailyProfile &cooling,
+                int count = 1);
     // The index of the line of that room file, or -1.
     int FindFile(const std::filesystem::path &file) const;
 

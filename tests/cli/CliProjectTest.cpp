@@ -32,7 +32,10 @@ private:
     fs::path dir_;
 };
 
-bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 TEST_F(CliProject, AddsSolvedRoomsAndItsInfoGivesTheTotals)
 {

@@ -42,7 +42,8 @@ struct ProjectTest : ::testing::Test {
     void SetUp() override
     {
         static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() / ("kv-project-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        dir =
+            fs::temp_directory_path() / ("kv-project-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::create_directories(dir);
     }
     void TearDown() override
@@ -273,8 +274,8 @@ TEST_F(ProjectTest, ReportBodyHasTheTableThePeakAndTheChart)
     ASSERT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(grid.Cells[0], (std::vector<std::string>{"", "Description", "Qty", "Cooling,kW", "Room,\u00B0C",
                                                        "File Name", "Folder"}));
-    EXPECT_EQ(grid.Cells[1], (std::vector<std::string>{"1", "A", "2", "[0.0 to 10.0]", "[24.0]", "A.kvd",
-                                                       dir.string()}));
+    EXPECT_EQ(grid.Cells[1],
+              (std::vector<std::string>{"1", "A", "2", "[0.0 to 10.0]", "[24.0]", "A.kvd", dir.string()}));
     TTextReport text;
     project.WriteReportBody(text);
     const std::string &out = text.Text();

@@ -7,18 +7,18 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QCheckBox>
-#include <QDialog>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTabWidget>
 #include <filesystem>
 #include <functional>
 
@@ -26,10 +26,10 @@
 #include "ProjectForm.h"
 #include "ProjectWindow.h"
 #include "PropertiesForm.h"
-#include "reports/ui/PreviewForm.h"
-#include "services/ReportWriter.h"
 #include "loads/ui/ProjectStats.h"
+#include "reports/ui/PreviewForm.h"
 #include "services/Messages.h"
+#include "services/ReportWriter.h"
 #include "services/Settings.h"
 
 namespace {
