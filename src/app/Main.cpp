@@ -17,6 +17,7 @@
 #include "CalcSettings.h"
 #include "KelvorinVersion.h"
 #include "NetGraphic.h"
+#include "ProjectWindow.h"
 #include "RoomChart.h"
 #include "RoomList.h"
 #include "SolveStatus.h"
@@ -125,6 +126,7 @@ void TMainForm::createViews()
     host_->Add(TMainView::RoomChart, std::make_unique<TWidgetPage>(chart_), QString(), Action("ActionViewChart"));
     details_ = new TProjectStatsForm(*session_, this);
     details_->EditDataFileProc = [this](QWidget *, const QString &path) { return desktop_.EditDataFile(path); };
+    details_->EditPropertiesProc = [this] { EditProjectProperties(*this); };
     SetMainView(TMainView::RoomDetails, details_, tr("Room &Details"));
     loads_ = new TLoadForm(*session_, this);
     SetMainView(TMainView::LoadEditor, loads_, tr("Room &Heat Load Editor"));

@@ -8,6 +8,7 @@
 
 #include "CalcSettings.h"
 #include "Main.h"
+#include "ProjectWindow.h"
 #include "RoomChart.h"
 #include "SolveStatus.h"
 #include "construction/ui/CompositeEd.h"
@@ -44,6 +45,8 @@ void TMainForm::createActions()
          [this] { files_->SaveAs(); }},
         {"ActionSend", "Send E&mail...", "File", {}, nullptr, nullptr, [this] { files_->SendEmail(); }},
         {"ActionExportText", "Export to &TextFile", "File", {}, nullptr, nullptr, [this] { files_->ExportText(); }},
+        {"ActionProjectDetails", "Project &Details", "File", {}, nullptr, nullptr,
+         [this] { EditProjectProperties(*this); }},
         {"ActionExit", "&Exit", "File", QKeySequence(Qt::CTRL | Qt::Key_Q), nullptr, nullptr, [this] { close(); }},
         {"ActionUndo", "Undo", "Edit", QKeySequence(Qt::CTRL | Qt::Key_Z), nullptr, nullptr,
          [this] { CommitPendingEdit(), session_->UndoStack().undo(); }},
@@ -190,6 +193,9 @@ void TMainForm::createActions()
          nullptr,
          nullptr,
          [this] { CommitPendingEdit(), units_->exec(); }},
+        {"ActionAddToProject", "&Add to project...", "Project", {}, nullptr, nullptr,
+         [this] { AddRoomToProjectWindow(*this); }},
+        {"ActionEditProject", "&Edit Project", "Project", {}, nullptr, nullptr, [this] { ShowProjectWindow(*this); }},
         {"ActionHelp", "&Contents", "Help", QKeySequence(Qt::Key_F1), nullptr, "Help", [this] { help_->Contents(); }},
         {"ActionTutorial", "&Tutorial", "Help", {}, nullptr, nullptr, [this] { help_->Tutorial(); }},
         {"ActionDirect", "Velquire &Direct", "Help", {}, nullptr, nullptr, [this] { help_->Direct(); }},
@@ -221,7 +227,7 @@ void TMainForm::createMenus()
         {
             {"&File",
              {"ActionNew", "ActionOpen", ">R&eopen", "ActionSave", "ActionSaveAs", "-", "ActionSend",
-              "ActionExportText", "-", "ActionExit"}},
+              "ActionExportText", "-", "ActionProjectDetails", "-", "ActionExit"}},
             {"&Edit", {"ActionUndo", "ActionRedo"}},
             {"&View",
              {"ActionViewChart", "-", "ActionViewPeople", "ActionViewLights", "ActionViewEquipment", "-",
@@ -234,6 +240,7 @@ void TMainForm::createMenus()
               "ActionCalcSettings", "-", "ActionShadingEstimator", "ActionAirState", "ActionAirMixture", "ActionACSpec"}},
             {"&Report", {"ActionReportDetailed", "ActionReportSummary", "-", "ActionPrinterSetup"}},
             {"&Units", {"ActionUnitsSI", "ActionUnitsImperial", "-", "ActionUnitsCustomise"}},
+            {"&Project", {"ActionAddToProject", "ActionEditProject"}},
             {"&Help", {"ActionHelp", "ActionTutorial", "-", "ActionDirect", "ActionHomePage", "-", "ActionAbout"}},
         });
     QToolBar *bar = addToolBar(tr("Main"));

@@ -27,6 +27,7 @@
 
 #include "KelvorinVersion.h"
 #include "cli/AciCommand.h"
+#include "cli/ProjectCommand.h"
 #include "document/RoomDocument.h"
 #include "engine/Room.h"
 #include "psychro/AirStateFile.h"
@@ -57,6 +58,7 @@ const char *const ToolUsage = "Usage: kelvorin-cli [--help] [--version] COMMAND 
                               "  air STATE [options]          the eleven properties of an air state such as \"24/17\"\n"
                               "  location \"PLACE, REGION\"     a design location's record from the location databases\n"
                               "  aci FILE [--json]            the figures of an AC specification (.aci) file\n"
+                              "  project FILE.kvp ...         add, remove, list or report the rooms of a project\n"
                               "\n"
                               "Options:\n"
                               "  --help      show this help, or a command's help after the command\n"
@@ -628,6 +630,8 @@ int main(int argc, char **argv)
                         f.SharedDataFolder.c_str(), f.UserFolder.c_str());
             return ExitOk;
         }
+        if (command == "project")
+            return RunProjectCommand(args);
         const auto usage = CommandUsage.find(command);
         if (usage == CommandUsage.end())
             throw UsageError("unknown command '" + command + "'");

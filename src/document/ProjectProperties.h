@@ -24,6 +24,8 @@ struct TProjectProperties {
     std::string Company;
     TDateTime Date = 0.0;
 
+    bool operator==(const TProjectProperties &) const = default;
+
     static constexpr const char *SettingsSection = "File Properties";
     static constexpr const char *IniSection = "File Properties";
 

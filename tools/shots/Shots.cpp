@@ -25,6 +25,9 @@
 #include "Main.h"
 #include "RoomList.h"
 #include "SolveStatus.h"
+#include "ProjectForm.h"
+#include "ProjectWindow.h"
+#include "PropertiesForm.h"
 #include "engine/Path.h"
 #include "engine/Room.h"
 #include "loads/ProfileLibrary.h"
@@ -283,6 +286,35 @@ int main(int argc, char **argv)
         preview.close();
     } else {
         ok = false;
+    }
+
+    {
+        main.Document().Properties.Name = "Riverside Offices";
+        main.Document().Properties.Number = "042";
+        main.Document().Properties.Description = {"Level 2, east wing"};
+        TPropertiesForm properties(main.Document().Properties, QStringLiteral(KV_EXAMPLES_DIR "/corner-office.kvd"),
+                                   &main);
+        ok = save(properties, folder, "properties") && ok;
+    }
+    {
+        // The project window with two solved example rooms, the first three times.
+        TkvProjectForm &project = ProjectWindow(main);
+        project.Project().Clear("Riverside Offices");
+        for (const char *room : {"corner-office.kvd", "small-office.kvd"}) {
+            if (!main.Files().OpenFile(QStringLiteral(KV_EXAMPLES_DIR "/") + QLatin1String(room))) {
+                ok = false;
+                continue;
+            }
+            main.Action("ActionSolveIdeal")->trigger();
+            ok = project.AddRoom(main.Document()) && ok;
+        }
+        if (project.Project().LineCount() > 0)
+            project.Project().SetLineCount(0, 3);
+        project.Refresh();
+        project.SelectRow(0);
+        project.resize(900, 600);
+        ok = save(project, folder, "project") && ok;
+        project.Project().MarkChanged(false);
     }
 
     main.Document().MarkSaved(true); // nothing to ask at close

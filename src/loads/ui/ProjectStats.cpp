@@ -401,7 +401,7 @@ void TProjectStatsForm::ConstrQualityButtonClick()
 
 void TProjectStatsForm::ProjectNameClick()
 {
-    // The project properties dialog is not part of the program yet: the link shows the
-    // name as it stands.
+    if (EditPropertiesProc)
+        EditPropertiesProc();
     showProjectName();
 }

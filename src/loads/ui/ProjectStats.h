@@ -46,6 +46,9 @@ public:
     // The editor the edit buttons open a data file in (EditDataFile unless replaced);
     // it returns whether the file was saved.
     std::function<bool(QWidget *parent, const QString &path)> EditDataFileProc;
+    // The project properties dialog the project-name link opens (none: the link only shows
+    // the name again).
+    std::function<void()> EditPropertiesProc;
 
     // ---- controls -------------------------------------------------------------------------
     TFmtEdit *edFloorArea;
