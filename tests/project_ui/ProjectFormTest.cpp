@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "Main.h"
+#include "SessionTestKit.h"
 #include "ProjectForm.h"
 #include "ProjectWindow.h"
 #include "PropertiesForm.h"
@@ -34,36 +35,11 @@
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "kelvorin";
-    static char *argv[] = {name, nullptr};
-    static QApplication *instance = new QApplication(argc, argv);
-    return *instance;
-}
-
-// Answers the next modal dialog once it shows.
-void WhenModal(std::function<void(QWidget *)> answer)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer = std::move(answer)] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(modal);
-    });
-    timer->start();
-}
-
 class ProjectFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app();
+        TestApp();
         ASSERT_TRUE(dir.isValid());
         TSettingsStore::SetConfigFolder(std::filesystem::path(dir.filePath("config").toStdString()));
         main = std::make_unique<TMainForm>();
