@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QTemporaryDir>
 
 #include "Main.h"
+#include "SessionTestKit.h"
 #include "WidgetTestApp.h"
 #include "plant/ui/ACSpecForm.h"
 #include "services/Settings.h"
@@ -25,5 +27,15 @@ TEST(ACSpecFromMain, TheCalculateEntryOpensTheWindowWithTheDefaults)
     EXPECT_EQ(spec.findChild<TFmtEdit *>("edAmbient")->text(), "32.00/21.00");
     EXPECT_EQ(spec.findChild<TFmtEdit *>("edAirFlow")->text(), "10.000");
     EXPECT_EQ(spec.StatusText(), "Ready...");
+    // "&Properties" edits the room's project properties
+    QAction *properties = spec.findChild<QAction *>("ActionSpecProperties");
+    ASSERT_TRUE(properties->isEnabled());
+    QString shown;
+    WhenModal([&](QWidget *w) {
+        shown = w->objectName();
+        static_cast<QDialog *>(w)->reject();
+    });
+    properties->trigger();
+    EXPECT_EQ(shown, "PropertiesForm");
     spec.close();
 }

@@ -133,6 +133,12 @@ private:
 
 // ---- window ------------------------------------------------------------------------------------
 
+void TACSpecForm::SetEditProperties(std::function<void()> edit)
+{
+    editProperties_ = std::move(edit);
+    Action("ActionSpecProperties")->setEnabled(bool(editProperties_));
+}
+
 TACSpecForm::TACSpecForm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("ACSpecForm"));
@@ -295,7 +301,11 @@ void TACSpecForm::build()
         {"ActionSpecReport", "&Report Preview", "Report Preview", [this] { ReportPreviewSpec(); }},
         {"ActionSpecPrinterSetup", "Printer &Setup", nullptr, [this] { PrinterSetup(); }},
         {"ActionSpecCopy", "&Copy to Windows Clipboard", "Copy to Clipboard", [this] { CopyToClipboard(); }},
-        {"ActionSpecProperties", "&Properties", nullptr, [] {}},
+        {"ActionSpecProperties", "&Properties", nullptr,
+         [this] {
+             if (editProperties_)
+                 editProperties_();
+         }},
         {"ActionSpecExit", "E&xit", nullptr, [this] { close(); }},
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -320,9 +330,7 @@ void TACSpecForm::build()
     tools->setObjectName(QStringLiteral("ToolsMenu"));
     if (AddCompanionEntries(*tools, QString::fromStdString(DataFolders().MakerFolder), this) == 0)
         tools->addAction(QStringLiteral("(no companion programs installed)"))->setEnabled(false);
-    // Project properties are not part of this program yet.
-    Action("ActionSpecProperties")->setEnabled(false);
-    Action("ActionSpecProperties")->setToolTip(QStringLiteral("Properties: there are no projects yet"));
+    Action("ActionSpecProperties")->setEnabled(false); // until the main window gives the properties
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("StatusLine"));

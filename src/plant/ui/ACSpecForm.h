@@ -33,6 +33,9 @@ public:
     ~TACSpecForm() override;
 
     const TACSpec &Spec() const { return spec_; }
+    // "&Properties": the project properties of the program's room, set by the main window
+    // (enabled only when set).
+    void SetEditProperties(std::function<void()> edit);
     // The plant designer's entry: fills, recalculates, zooms to the process.
     void FillFromPlantDesigner(const TPlantSpecInput &in);
 
@@ -79,6 +82,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    std::function<void()> editProperties_;
     void build();
     void showSpec();
     void showChart();
