@@ -1,6 +1,9 @@
 #include "construction/ui/ConstructionFields.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 
 #include "construction/CompositeModel.h"
 #include "construction/DataFiles.h"
@@ -68,4 +71,19 @@ std::optional<std::string> PickMaterial(const std::string &current)
     if (!chosen)
         return std::nullopt;
     return chosen->toStdString();
+}
+
+TDialogFoot AddDialogFoot(QWidget *dialog, const QString &acceptText, const QString &cancelText)
+{
+    TDialogFoot foot{new QPushButton(acceptText, dialog), new QPushButton(cancelText, dialog), new QHBoxLayout,
+                     new QLabel(dialog)};
+    foot.Accept->setObjectName(QStringLiteral("AcceptButton"));
+    foot.Cancel->setObjectName(QStringLiteral("CancelButton"));
+    foot.Buttons->addStretch();
+    foot.Buttons->addWidget(foot.Accept);
+    foot.Buttons->addWidget(foot.Cancel);
+    foot.Status->setObjectName(QStringLiteral("StatusBar"));
+    foot.Status->setFrameShape(QFrame::Panel);
+    foot.Status->setFrameShadow(QFrame::Sunken);
+    return foot;
 }

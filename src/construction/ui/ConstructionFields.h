@@ -12,6 +12,9 @@
 #include "units/Units.h"
 
 class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
 class QWidget;
 class TFmtEdit;
 
@@ -21,6 +24,16 @@ TFmtEdit *AddUnitsField(QGridLayout *grid, int row, QWidget *caption, TUnitsType
                         double hi, QWidget *parent);
 
 QStringList ToQStringList(const std::vector<std::string> &names);
+
+// The dialogs' bottom: "AcceptButton" and "CancelButton" right-aligned in a row, and the
+// sunken "StatusBar" panel under it.
+struct TDialogFoot {
+    QPushButton *Accept;
+    QPushButton *Cancel;
+    QHBoxLayout *Buttons;
+    QLabel *Status;
+};
+TDialogFoot AddDialogFoot(QWidget *dialog, const QString &acceptText, const QString &cancelText);
 
 // Opens the section picker over the names with `current` selected and the status line from
 // `status`; the chosen name, or nothing on Cancel (or with no names).

@@ -107,22 +107,13 @@ TNewGlassForm::TNewGlassForm(TDocumentSession &session, QWidget *parent) : QDial
     nodeButton_->setEnabled(static_cast<bool>(NewNodeDialog));
     auto *designerButton = fieldButton(QStringLiteral("Designer"), QStringLiteral("DesignerButton"),
                                        QStringLiteral("Edit glass.dat"), this);
-    auto *accept = new QPushButton(QStringLiteral("&Accept"), this);
-    accept->setObjectName(QStringLiteral("AcceptButton"));
-    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
+    const TDialogFoot foot = AddDialogFoot(this, QStringLiteral("&Accept"), QStringLiteral("&Cancel"));
+    QPushButton *accept = foot.Accept, *cancel = foot.Cancel;
+    QHBoxLayout *buttons = foot.Buttons;
     cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(nodeButton_);
-    buttons->addWidget(designerButton);
-    buttons->addStretch();
-    buttons->addWidget(accept);
-    buttons->addWidget(cancel);
-
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("StatusBar"));
-    status_->setFrameShape(QFrame::Panel);
-    status_->setFrameShadow(QFrame::Sunken);
+    buttons->insertWidget(0, nodeButton_);
+    buttons->insertWidget(1, designerButton);
+    status_ = foot.Status;
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);

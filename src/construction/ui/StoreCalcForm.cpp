@@ -76,19 +76,10 @@ TStoreCalcForm::TStoreCalcForm(QWidget *parent) : QDialog(parent)
     grid->addWidget(shareLabel_, 1, 3);
     grid->setColumnStretch(3, 1);
 
-    auto *accept = new QPushButton(QStringLiteral("&Accept"), this);
-    accept->setObjectName(QStringLiteral("AcceptButton"));
-    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(accept);
-    buttons->addWidget(cancel);
-
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("StatusBar"));
-    status_->setFrameShape(QFrame::Panel);
-    status_->setFrameShadow(QFrame::Sunken);
+    const TDialogFoot foot = AddDialogFoot(this, QStringLiteral("&Accept"), QStringLiteral("&Cancel"));
+    QPushButton *accept = foot.Accept, *cancel = foot.Cancel;
+    QHBoxLayout *buttons = foot.Buttons;
+    status_ = foot.Status;
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(presets);
