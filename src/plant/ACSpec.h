@@ -111,7 +111,7 @@ struct TPlantSpecInput {
     double ADP = 9, BF = 0.15, FreshAir = 0.12, Airflow = 10, Pressure = 101.325;
     double Suction = 6;
 };
-// Fills the specification from the plant designer and recalculates; "" or a message.
+// Fills the AC specification from the plant designer and recalculates; "" or a message.
 std::string FillFromPlant(TACSpec &s, const TRefrigLib &lib, const TPlantSpecInput &in);
 
 // ---- ".aci" file ------------------------------------------------------------------------------
@@ -161,7 +161,7 @@ struct TAirFlowCalc {
     double RhoIn = 1.2, RhoOut = 1.2, Area = 4; // kg/m3, kg/m3, m2: fixed while it is open
     double Qai = 10, Qao = 10, Mass = 12, FaceVelocity = 2.5, MassFlux = 3;
 };
-// Opened at face velocity 2.5 m/s from the specification's mass flow and airflows.
+// Opened at face velocity 2.5 m/s from the AC specification's mass flow and airflows.
 TAirFlowCalc OpenAirFlowCalc(const TACSpec &s);
 // Each edit recomputes the other four figures; false (and nothing changed) for a value
 // that is not positive.
@@ -206,5 +206,5 @@ std::string WaterDutyText(const TWaterDlg &w);
 bool WaterEditInlet(TWaterDlg &w, double t);
 bool WaterEditOutlet(TWaterDlg &w, double t);
 bool WaterEditFlow(TWaterDlg &w, double f);
-// OK: the specification takes the water figures; "" or a message.
+// OK: the AC specification takes the water figures; "" or a message.
 std::string ApplyWaterDlg(TACSpec &s, const TWaterDlg &w);

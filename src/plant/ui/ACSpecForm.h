@@ -47,7 +47,7 @@ public:
     bool SaveAs();
     void CopyToClipboard();
     void PrinterSetup();
-    // The specification's report in the program's report preview.
+    // The AC specification's report in the program's report preview.
     void ReportPreviewSpec();
     void ZoomIdealAxes();
     void ZoomInAxes();
